@@ -1,7 +1,6 @@
 #include "values/figure_store.h"
 
 #include "platform/db/database.h"
-#include "platform/in_progress_file.h"
 #include "platform/program_folder.h"
 #include "numbers/numbers.h"
 
@@ -70,6 +69,9 @@ Failure failureOf(const DbError& e, const QString& path)
         break;
     case DbError::Code::ReadOnly:
         f.kind = Failure::Kind::ReadOnly;
+        break;
+    case DbError::Code::LinkLoop:
+        f.kind = Failure::Kind::LinkLoop;
         break;
     case DbError::Code::WriteFailed:
     case DbError::Code::Other:
@@ -150,13 +152,6 @@ Failure unreachableStore(const StoreLocation& where)
     return f;
 }
 
-// Whether a store's name is a link in a circle of links.
-bool linkLoop(const QString& path)
-{
-    int error = 0;
-    return files::followLinks(path, &error).isEmpty() && error == ELOOP;
-}
-
 // The store's table, read whole; throws DbError.
 std::shared_ptr<db::Snapshot> readTable(const FigureStore& store, const QString& path)
 {
@@ -218,13 +213,10 @@ std::optional<Failure> save(const FigureStore& store, const QStringList& texts)
     }
     if (where.unreachable)
         return failed(unreachableStore(where));
-    for (const QString& file : {where.saveTo, where.checkFirst})
-        if (linkLoop(file))
-            return failed(failure(Failure::Kind::LinkLoop, file));
     // The file must be a store already (a first Save into the user's folder: the delivered
-    // one): never replace a file that isn't one, and never make a store from nothing.
-    if (!QFileInfo::exists(where.checkFirst))
-        return failed(failure(Failure::Kind::FileMissing, where.checkFirst));
+    // one): never replace a file that isn't one, and never make a store from nothing. A missing
+    // file and a circle of links are told by the reading, a circle on the way to the file
+    // written by the writing.
     try {
         readTable(store, where.checkFirst);
     } catch (const DbError& e) {
@@ -251,10 +243,6 @@ std::variant<QStringList, Failure> restore(const FigureStore& store)
     if (where.unreachable)
         return unreachableStore(where);
     const QString path = where.restoreFrom;
-    if (linkLoop(path))
-        return failure(Failure::Kind::LinkLoop, path);
-    if (!QFileInfo::exists(path))
-        return failure(Failure::Kind::FileMissing, path);
     std::shared_ptr<db::Snapshot> table;
     try {
         table = readTable(store, path);

@@ -1,9 +1,11 @@
 // Opening a database file: the engine is chosen by the file's first bytes.
 #include "platform/db/database.h"
 #include "platform/db/engines.h"
+#include "platform/in_progress_file.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 
 namespace kiv::db {
 
@@ -33,8 +35,12 @@ std::shared_ptr<Database> Database::open(const QString& path, bool readOnly)
     if (path.isEmpty())
         throw DbError(Code::CannotOpen, path, QStringLiteral("no database file was named"));
     const QFileInfo info(path);
-    if (!info.exists())
+    if (!info.exists()) {
+        int error = 0;
+        if (files::followLinks(path, &error).isEmpty() && error == ELOOP)
+            throw DbError(Code::LinkLoop, path, QStringLiteral("the file's links lead round in a circle"));
         throw DbError(Code::CannotOpen, path, QStringLiteral("the file does not exist"));
+    }
     if (info.isDir())
         throw DbError(Code::CannotOpen, path, QStringLiteral("this is a folder, not a database file"));
     QFile file(path);

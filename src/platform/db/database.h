@@ -64,7 +64,8 @@ private:
 // A database failure: what happened, in words, and the file it concerns.
 class DbError : public std::runtime_error {
 public:
-    enum class Code { CannotOpen, NotADatabase, NoSuchTable, NoSuchColumn, NoCurrentRow, ReadOnly, WriteFailed, Other };
+    // LinkLoop: the file's name is a link, and its links lead round in a circle.
+    enum class Code { CannotOpen, NotADatabase, NoSuchTable, NoSuchColumn, NoCurrentRow, ReadOnly, WriteFailed, LinkLoop, Other };
     DbError(Code code, const QString& file, const QString& detail);
     Code code() const { return code_; }
     const QString& file() const { return file_; }

@@ -354,7 +354,7 @@ void writeDatabase(const QString& path, const std::vector<TableData>& tables)
     case files::Refusal::Failed:
         break;
     case files::Refusal::LinkLoop:
-        throw DbError(Code::WriteFailed, path, QStringLiteral("the file's links lead round in a circle"));
+        throw DbError(Code::LinkLoop, path, QStringLiteral("the file's links lead round in a circle"));
     case files::Refusal::IsFolder:
         throw DbError(Code::WriteFailed, path, QStringLiteral("this is a folder, not a database file"));
     case files::Refusal::ReadOnlyFile:
