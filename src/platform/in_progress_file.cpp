@@ -161,6 +161,58 @@ void removeScratchFolder(const QByteArray& path)
         emptyAndRemove(path);
 }
 
+// What a placeholder holds (see takeFreeName): the program's mark and the name of the
+// in-progress file that made it, which owns it until it replaces it.
+QByteArray placeholderContent(const QByteArray& inProgressName)
+{
+    return QByteArray("kiv_2000 placeholder of ") + inProgressName + '\n';
+}
+
+// The name of the last entry of a path, and its folder, as the system splits them.
+QByteArray folderPart(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
+}
+
+QByteArray namePart(const QByteArray& path)
+{
+    return path.mid(path.lastIndexOf('/') + 1);
+}
+
+// Removes the placeholders an abandoned in-progress file made in its folder: plain files that
+// hold exactly its placeholder text. Nothing else holds that text (it carries the in-progress
+// file's own random letters), and no live writer owns such a file: its owner is gone.
+void removePlaceholdersOf(const QByteArray& inProgressPath)
+{
+    const QByteArray folder = folderPart(inProgressPath);
+    const QByteArray wanted = placeholderContent(namePart(inProgressPath));
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir)
+        return;
+    QList<QByteArray> candidates;
+    while (const dirent* entry = ::readdir(dir)) {
+        struct stat st {};
+        if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)
+            && st.st_size == wanted.size())
+            candidates << folder + '/' + entry->d_name;
+    }
+    ::closedir(dir);
+    for (const QByteArray& path : candidates) {
+        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0)
+            continue;
+        QByteArray held(wanted.size() + 1, '\0');
+        struct stat opened {}, now {};
+        const ssize_t n = ::pread(fd, held.data(), static_cast<size_t>(held.size()), 0);
+        const bool ours = n == wanted.size() && held.left(n) == wanted && ::fstat(fd, &opened) == 0
+                          && ::lstat(path.constData(), &now) == 0 && sameFile(opened, now);
+        ::close(fd);
+        if (ours)
+            ::unlink(path.constData());
+    }
+}
+
 // Removes one in-progress file, and its scratch folder, when no one holds it. The hold taken
 // here proves that its writer is gone: a writer holds it from the file's creation to its end.
 // The name is removed only while it still names what was held, so a file that has just taken
@@ -178,6 +230,10 @@ void removeFileIfAbandoned(const QByteArray& path, const QByteArray& scratch)
     if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && sameFile(before, held) && takeHold(fd) == Hold::Held) {
         struct stat now {};
         if (::lstat(path.constData(), &now) == 0 && sameFile(now, held)) {
+            // The placeholders first: a cleanup stopped half-way leaves the in-progress file,
+            // which tells the next one what to look for.
+            if (held.st_size > 0)
+                removePlaceholdersOf(path);
             removeScratchFolder(scratch);
             ::unlink(path.constData());
         }
@@ -228,7 +284,10 @@ bool notKept(int error)
 
 QString followLinks(const QString& path, int* error)
 {
-    QByteArray at = encoded(QFileInfo(path).absoluteFilePath());
+    // Made absolute, never cleaned as text: a ".." is the system's to take.
+    QByteArray at = encoded(path);
+    if (!at.startsWith('/'))
+        at = encoded(QDir::currentPath()) + '/' + at;
     for (int hops = 0; hops < 40; ++hops) {
         // The folder of each hop is taken as the system takes it: the links on the way followed
         // first, and only then its "..", so that a link's ".." leads where the system leads it.
@@ -242,8 +301,9 @@ QString followLinks(const QString& path, int* error)
                     *error = ELOOP;
                 return QString();
             }
-            // A folder that is not there (or not to be searched): the name stays as it is written.
-            return QDir::cleanPath(QFile::decodeName(at));
+            // A folder that is not there (or not to be searched): the name stays as it is
+            // written, and the write meets the system's reason.
+            return QFile::decodeName(at);
         }
         if (name.isEmpty() || name == "." || name == "..") {
             const std::optional<QByteArray> whole = physicalFolder(at, nullptr);
@@ -293,7 +353,7 @@ Refusal refusalOf(int error)
     }
 }
 
-Destination destinationOf(const QString& name)
+Destination destinationOf(const QString& name, Landing landing, const QString& madeWhenMissing)
 {
     Destination d;
     int error = 0;
@@ -302,17 +362,40 @@ Destination destinationOf(const QString& name)
         d.refusal = Refusal::LinkLoop;
         return d;
     }
-    const QFileInfo target(d.file);
-    d.exists = target.exists();
-    const QFileInfo folder(target.absolutePath());
-    if (target.isDir())
-        d.refusal = Refusal::IsFolder;
-    else if (!mayReplace(target))
-        d.refusal = Refusal::ReadOnlyFile;
-    else if (!folder.isDir())
-        d.refusal = Refusal::FolderMissing;
-    else if (::faccessat(AT_FDCWD, encoded(folder.absoluteFilePath()).constData(), W_OK | X_OK, AT_EACCESS) != 0
-             && refusalOf(errno) == Refusal::NoPermission) {
+    const QByteArray file = encoded(d.file);
+    const QByteArray folder = folderPart(file);
+    struct stat st {};
+    const bool there = ::stat(file.constData(), &st) == 0;
+    if (landing == Landing::Replace) {
+        d.exists = there;
+        if (there && S_ISDIR(st.st_mode)) {
+            d.refusal = Refusal::IsFolder;
+            return d;
+        }
+        if (!mayReplace(QFileInfo(d.file))) {
+            d.refusal = Refusal::ReadOnlyFile;
+            return d;
+        }
+    }
+    const auto isFolder = [](const QByteArray& path) {
+        struct stat f {};
+        return ::stat(path.constData(), &f) == 0 && S_ISDIR(f.st_mode);
+    };
+    if (!isFolder(folder)) {
+        // Only the folder named, as it is named, is made.
+        const auto trimmed = [](QString path) {
+            while (path.size() > 1 && path.endsWith(u'/'))
+                path.chop(1);
+            return path;
+        };
+        const qsizetype slash = name.lastIndexOf(u'/');
+        const bool makeIt = !madeWhenMissing.isEmpty() && slash >= 0 && trimmed(name.left(slash)) == trimmed(madeWhenMissing);
+        if (!makeIt || !QDir().mkpath(madeWhenMissing) || !isFolder(folder)) {
+            d.refusal = Refusal::FolderMissing;
+            return d;
+        }
+    }
+    if (::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) != 0 && refusalOf(errno) == Refusal::NoPermission) {
         d.refusal = Refusal::NoPermission;
         d.error = errno;
     }
@@ -408,11 +491,42 @@ bool takesWritesInPlace(const QString& folder)
     return taken;
 }
 
-mode_t newFileMode()
+namespace {
+
+// The umask as Linux tells it in /proc/self/status ("Umask:\t0022"), which leaves it as it is;
+// only where that is not told (no /proc) is it set and set back.
+mode_t currentUmask()
 {
+    const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        QByteArray status;
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                break;
+            status.append(buffer, n);
+        }
+        ::close(fd);
+        const qsizetype at = status.indexOf("\nUmask:");
+        if (at >= 0) {
+            bool ok = false;
+            const mode_t mask = status.mid(at + 7, status.indexOf('\n', at + 1) - at - 7).trimmed().toUInt(&ok, 8);
+            if (ok)
+                return mask & 0777;
+        }
+    }
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    return 0666 & ~mask;
+    return mask;
+}
+
+} // namespace
+
+mode_t newFileMode()
+{
+    return 0666 & ~currentUmask();
 }
 
 InProgressFile::~InProgressFile()
@@ -422,12 +536,17 @@ InProgressFile::~InProgressFile()
 
 bool InProgressFile::create(const QString& target)
 {
+    return create(target, TargetNames::one(QFile::decodeName(namePart(encoded(target)))));
+}
+
+bool InProgressFile::create(const QString& target, const TargetNames& cleanup)
+{
     drop();
-    const QFileInfo info(target);
-    const QString folder = info.absolutePath();
-    const QString targetName = info.fileName();
-    removeAbandoned(folder, targetName);
-    const QString prefix = folder + u'/' + u'.' + nameInMark(targetName) + kMark.toString();
+    const QByteArray path = encoded(target);
+    const QString folder = QFile::decodeName(folderPart(path));
+    const QString targetName = QFile::decodeName(namePart(path));
+    removeAbandoned(folder, cleanup);
+    const QString prefix = (folder == u"/" ? QString() : folder) + u'/' + u'.' + nameInMark(targetName) + kMark.toString();
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString path = prefix + randomPart();
         const QByteArray name = encoded(path);
@@ -578,16 +697,26 @@ QString InProgressFile::takeFreeName(const std::function<QString(int)>& nameFor,
                     continue;
                 }
             } else {
+                // The placeholder names this file as its owner at once, so that a cleanup
+                // that finds this file abandoned removes it too.
+                const QByteArray mark = placeholderContent(namePart(from));
                 const int placeholder = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
                 if (placeholder >= 0) {
+                    const bool marked = ::write(placeholder, mark.constData(), static_cast<size_t>(mark.size())) == mark.size();
+                    const int markError = marked ? 0 : errno ? errno : ENOSPC;
                     struct stat made {};
                     ::fstat(placeholder, &made);
                     ::close(placeholder);
-                    rc = ::rename(from.constData(), to.constData());
+                    if (marked) {
+                        rc = ::rename(from.constData(), to.constData());
+                    } else {
+                        rc = -1;
+                        errno = markError;
+                    }
                     if (rc != 0) {
                         const int err = errno;
                         struct stat now {};
-                        if (::lstat(to.constData(), &now) == 0 && sameFile(now, made) && now.st_size == 0)
+                        if (::lstat(to.constData(), &now) == 0 && sameFile(now, made) && now.st_size <= mark.size())
                             ::unlink(to.constData());
                         errno = err;
                     }

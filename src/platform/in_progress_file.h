@@ -28,10 +28,13 @@ class QFileInfo;
 
 namespace kiv::files {
 
-// The file a name stands for: symbolic links followed as the system follows them (each link's
-// folder taken physically, so that ".." in a link leads where the system leads it), dangling
-// ones too (the file a dangling link names is the one a write creates). Relative links are read
-// from the link's folder. Empty, with *error set (ELOOP), for a circle of links.
+// The file a name stands for: symbolic links followed as the system follows them, dangling ones
+// too (the file a dangling link names is the one a write creates). Every ".." is taken where the
+// system takes it: after the links before it are followed, never by cutting the text, so that
+// "~/Documents/../x.xlsx", with ~/Documents a link, names x.xlsx beside the folder the link
+// leads to, and a link "../Shared/x" in it leads where the system leads it. Relative links are
+// read from the link's folder, a relative name from the current folder. Empty, with *error set
+// (ELOOP), for a circle of links. A name whose folder is not there stays as it is written.
 QString followLinks(const QString& path, int* error = nullptr);
 
 // Whether an existing file may be replaced by a write of the program's: it has a write
@@ -62,10 +65,17 @@ struct Destination {
     int error = 0;         // the system's reason for NoPermission (EACCES, EROFS)
 };
 
-// The checks made before a store or a workbook is written, in this order: the name's links
-// (a circle), a folder under the name, a file there that may not be replaced, the folder
-// missing, the folder closed to this user.
-Destination destinationOf(const QString& name);
+// How a write takes its name: over the file of that name (a store, a workbook), or as the first
+// free name of a family of names, never replacing a file (a printout).
+enum class Landing { Replace, FreeName };
+
+// The checks made before every write of the program (a store, a workbook, a printout), in this
+// order: the name's links (a circle), a folder under the name, a file there that may not be
+// replaced (both only for a write that replaces), the folder missing, the folder closed to this
+// user. `madeWhenMissing`, when the file goes into that folder and it is not there, is made first
+// (the user's documents folder); no other folder is ever made. Each writer tells a refusal in its
+// own words.
+Destination destinationOf(const QString& name, Landing landing = Landing::Replace, const QString& madeWhenMissing = QString());
 
 // The names an in-progress file may be written for: one name, or a family of names (every name
 // that begins and ends as given: the printouts).
@@ -93,8 +103,9 @@ inline bool isInProgressName(QStringView name, const QString& targetName)
 }
 
 // Removes the in-progress files of `names` in `folder` that no running writer holds: plain
-// files carrying the mark (and the scratch folders of theirs, with the plain files in them),
-// left by a program that was killed or by a machine that stopped.
+// files carrying the mark (and the scratch folders of theirs, with the plain files in them, and
+// the placeholders they named as theirs), left by a program that was killed or by a machine
+// that stopped.
 void removeAbandoned(const QString& folder, const TargetNames& names);
 inline void removeAbandoned(const QString& folder, const QString& targetName)
 {
@@ -120,8 +131,10 @@ public:
 
     // Makes the file, empty and held, beside `target` (a path whose links are already
     // followed), under a name carrying the mark and `target`'s name; removes first what
-    // abandoned writes of that name left in the folder. False with error() on failure.
+    // abandoned writes of that name (or of every name of `cleanup`) left in the folder. False
+    // with error() on failure.
     bool create(const QString& target);
+    bool create(const QString& target, const TargetNames& cleanup);
 
     // Makes a scratch folder of the file's beside it, for what its writer keeps on the way (the
     // parts of a workbook): it is held with the file and goes with it, and a folder abandoned by
@@ -147,8 +160,11 @@ public:
     // Puts the whole file on the disk and gives it the first of the names `nameFor(1)`,
     // `nameFor(2)`, ... that no file has, with a new file's mode: a file of that name is never
     // replaced, even one made at the same moment by another program, also where the folder
-    // takes no second names and no rename flags. The name taken, or empty with error() (EEXIST
-    // when all `tries` names are taken).
+    // takes no second names and no rename flags. There the name is first taken by a placeholder
+    // made only where no file is, which the whole file then replaces: a small file of the
+    // program's that names this in-progress file, so that a cleanup that finds the in-progress
+    // file abandoned knows the placeholder it left and removes it too. The name taken, or empty
+    // with error() (EEXIST when all `tries` names are taken).
     QString takeFreeName(const std::function<QString(int)>& nameFor, int tries);
 
     // Removes the file (and its scratch folder) now.
@@ -165,7 +181,8 @@ private:
     int error_ = 0;
 };
 
-// The mode a new file is written with: what the umask leaves of 0666.
+// The mode a new file is written with: what the umask leaves of 0666. The umask is read without
+// being changed, so that a file another thread makes meanwhile still gets it.
 mode_t newFileMode();
 
 } // namespace kiv::files

@@ -240,15 +240,11 @@ std::unique_ptr<QTextDocument> toTextDocument(const PageDocument& pd, double pix
 
 namespace {
 
-// The documents folder, made when it is missing; empty when it can't be.
+// The documents folder, where printouts saved as PDF files go.
 QString pdfFolder()
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty())
-        folder = QDir::homePath() + QStringLiteral("/Documents");
-    if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir())
-        return QString();
-    return folder;
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return folder.isEmpty() ? QDir::homePath() + QStringLiteral("/Documents") : folder;
 }
 
 // What every printout's name begins and ends with.
@@ -536,11 +532,12 @@ PrintOutcome QtPrinter::run(const QString& title, Layout&& layout, PrintProgress
     files::InProgressFile pdfFile;
     QString folder, base, pdf;
     if (toPdf) {
-        folder = pdfFolder();
         base = printoutBase(title);
-        if (!folder.isEmpty()) {
-            files::removeAbandoned(folder, printoutNames());
-            if (!pdfFile.create(printoutName(folder, base, 1)))
+        // The documents folder is made when it is missing; a printout takes a free name there.
+        const files::Destination to = files::destinationOf(printoutName(pdfFolder(), base, 1), files::Landing::FreeName, pdfFolder());
+        if (to.refusal == files::Refusal::None) {
+            folder = pdfFolder();
+            if (!pdfFile.create(to.file, printoutNames()))
                 folder.clear();
         }
         if (folder.isEmpty()) {

@@ -651,6 +651,47 @@ void runAsNobody(const char* testClass)
     QVERIFY2(child.exitCode() == 0 && out.contains(passed), out.constData());
 }
 
+QProcessEnvironment fileSystemAnswers(const QString& library, const QString& answers, const QString& root, const QString& log)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LD_PRELOAD"), library);
+    env.insert(QStringLiteral("KIV_FS_SHIM"), answers);
+    env.insert(QStringLiteral("KIV_FS_SHIM_ROOT"), root);
+    env.insert(QStringLiteral("KIV_FS_SHIM_LOG"), log);
+    // The library comes before the sanitizers' runtime in a sanitizer build.
+    env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":verify_asan_link_order=0"));
+    return env;
+}
+
+bool underFileSystemAnswers()
+{
+    return qEnvironmentVariableIsSet("KIV_FS_SHIM");
+}
+
+void runWithFileSystemAnswers(const char* testClass, const QString& library, const QString& answers, const QStringList& met)
+{
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString tmp = root.filePath(QStringLiteral("tmp"));
+    QVERIFY(QDir().mkpath(tmp));
+    const QString log = root.filePath(QStringLiteral("answers.log"));
+    const QString function = QString::fromLatin1(QTest::currentTestFunction());
+    const QString tag = QString::fromLatin1(QTest::currentDataTag());
+    QProcessEnvironment env = fileSystemAnswers(library, answers, tmp, log);
+    env.insert(QStringLiteral("TMPDIR"), tmp);
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {tag.isEmpty() ? function : function + u':' + tag});
+    QVERIFY(child.waitForFinished(240000));
+    const QByteArray out = child.readAll();
+    const QByteArray passed = "PASS   : " + QByteArray(testClass) + "::" + function.toLatin1() + '(' + tag.toLatin1() + ')';
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0 && out.contains(passed), out.constData());
+    const QStringList given = QString::fromLatin1(readFile(log)).split(u'\n');
+    for (const QString& word : met)
+        QVERIFY2(given.contains(word), qPrintable(QStringLiteral("the copy never met the answer \"") + word + u'"'));
+}
+
 void setupTestApplication(QApplication& app)
 {
     kiv::setupApplication(app);

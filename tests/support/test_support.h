@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
+#include <QProcessEnvironment>
 #include <QSizeF>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -197,6 +198,18 @@ bool writeFile(const QString& path, const QByteArray& content);
 // a child process as the unprivileged user nobody, whose verdict is this one's (a skip that says
 // why when that can't be done). `testClass` is the test object's class name.
 void runAsNobody(const char* testClass);
+
+// The environment of a copy of a test program that meets the answers of the preloaded library
+// `library` (the file systems people save to: src/platform/tests/fs_shim.c, words separated by
+// commas) for every file under `root`, each answer given noted as a line of `log`.
+QProcessEnvironment fileSystemAnswers(const QString& library, const QString& answers, const QString& root, const QString& log);
+
+// The running test function, with its data row, runs again in a copy of the test program that
+// meets those answers for every file under its temporary folder (TMPDIR, where QTemporaryDir
+// makes its folders); the copy's verdict is this one's, and it fails unless each answer of `met`
+// was given at least once. In the copy, underFileSystemAnswers() is true.
+void runWithFileSystemAnswers(const char* testClass, const QString& library, const QString& answers, const QStringList& met);
+bool underFileSystemAnswers();
 
 // A long test may run in parts, side by side, as ctest entries of their own (kiv_add_test's
 // PARTS): each part names a test function and, after a colon, the start of the data tags of

@@ -104,14 +104,9 @@ void saveWorkbook(const QString& name, const Render& render)
 {
     const QString file = resolveSaveName(name);
     // Links followed, and write permission asked of the file itself, as the saved-figure stores
-    // do: root may write anywhere, yet a file made read-only is kept.
-    files::Destination to = files::destinationOf(file);
-    if (to.refusal == Refusal::FolderMissing) {
-        // The documents folder itself is made when it is missing; no other folder is.
-        const QString folder = QFileInfo(to.file).absolutePath();
-        if (QDir::cleanPath(folder) == QDir::cleanPath(documentsFolder()) && QDir().mkpath(folder))
-            to = files::destinationOf(file);
-    }
+    // do: root may write anywhere, yet a file made read-only is kept. The documents folder
+    // itself is made when it is missing; no other folder is.
+    const files::Destination to = files::destinationOf(file, files::Landing::Replace, documentsFolder());
     if (to.refusal != Refusal::None)
         fail(to.refusal, file);
     if (to.exists) {
@@ -143,11 +138,12 @@ void setDocumentsFolder(const QString& folder)
 
 QString resolveSaveName(const QString& name)
 {
+    // Never cleaned as text: a ".." after a linked folder leads where the system leads it.
     if (name == u'~' || name.startsWith(QStringLiteral("~/")))
-        return QDir::cleanPath(QDir::homePath() + name.mid(1));
+        return QDir::homePath() + name.mid(1);
     if (QDir::isAbsolutePath(name))
-        return QDir::cleanPath(name);
-    return QDir::cleanPath(documentsFolder() + u'/' + name);
+        return name;
+    return documentsFolder() + u'/' + name;
 }
 
 void saveWorkbookFile(const QString& name, const std::function<QByteArray()>& render)

@@ -12,7 +12,8 @@ QString documentsFolder();
 void setDocumentsFolder(const QString& folder);
 
 // The file a typed name stands for: an absolute name stays as it is, "~/..." lies in the home
-// folder, and any other name (with or without a folder of its own) in the documents folder.
+// folder, and any other name (with or without a folder of its own) in the documents folder. The
+// name is not cleaned as text: its ".." are the system's to take, after the links before them.
 QString resolveSaveName(const QString& name);
 
 // Saves a workbook under the typed name. An existing file is replaced only when the user says

@@ -6,11 +6,11 @@
  *                       stick through FUSE)
  *     links             no second names and no rename flags: link answers EPERM, renameat2 with
  *                       flags EINVAL, or EEXIST where a file has the name (exFAT, FAT, sshfs)
- *     whole-file-locks  flock is carried as a lock of the whole file owned by the open file, so
- *                       that it meets every byte-range lock on the file (a network home, NFS)
  *     no-locks          the lock manager can't be reached: every lock answers ENOLCK (NFS)
+ *     stop-at-rename    a rename into the folder never returns: the program stops there, to be
+ *                       killed at that step by the test (notes "stopped")
  *   KIV_FS_SHIM_LOG   a file that gets one line for each call answered so ("modes", "links",
- *                     "locks"), so that a test knows the answers were met. */
+ *                     "locks", "stopped"), so that a test knows the answers were met. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -20,7 +20,6 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -155,6 +154,18 @@ int renameat2(int fromdir, const char* from, int todir, const char* to, unsigned
     return REAL("renameat2", int (*)(int, const char*, int, const char*, unsigned int))(fromdir, from, todir, to, flags);
 }
 
+/* ---- a stop before a rename ---- */
+
+int rename(const char* from, const char* to)
+{
+    if (answers("stop-at-rename") && underRoot(to)) {
+        note("stopped");
+        for (;;)
+            pause();
+    }
+    return REAL("rename", int (*)(const char*, const char*))(from, to);
+}
+
 /* ---- locks ---- */
 
 static int lockCommand(int cmd)
@@ -165,26 +176,6 @@ static int lockCommand(int cmd)
 static int realFcntl(int fd, int cmd, void* arg)
 {
     return REAL("fcntl64", int (*)(int, int, ...))(fd, cmd, arg);
-}
-
-int flock(int fd, int operation)
-{
-    if (fdUnderRoot(fd)) {
-        if (answers("no-locks"))
-            return refuse("locks", ENOLCK);
-        if (answers("whole-file-locks")) {
-            struct flock whole;
-            memset(&whole, 0, sizeof whole);
-            whole.l_type = (operation & LOCK_EX) ? F_WRLCK : (operation & LOCK_SH) ? F_RDLCK : F_UNLCK;
-            whole.l_whence = SEEK_SET;
-            note("locks");
-            const int rc = realFcntl(fd, (operation & LOCK_NB) ? F_OFD_SETLK : F_OFD_SETLKW, &whole);
-            if (rc != 0 && errno == EAGAIN)
-                errno = EWOULDBLOCK;
-            return rc;
-        }
-    }
-    return REAL("flock", int (*)(int, int))(fd, operation);
 }
 
 static int shimFcntl(int fd, int cmd, void* arg)

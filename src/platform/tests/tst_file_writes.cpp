@@ -1,9 +1,10 @@
 // Saves, exports and printouts on the folders people write to: file systems that keep no modes
-// or owners, take no second names or rename flags, carry flock as a whole-file lock or give no
-// locks at all (their answers given by a preloaded library to a copy of this program), a real FAT
-// and exFAT disk where the machine can mount one, and the folders of a person's own: reached
-// through linked folders, under a strict umask, holding another account's files, names too long
-// to carry whole after killed writes, and circles of links.
+// or owners, take no second names or rename flags, or give no locks at all (their answers given
+// by a preloaded library to a copy of this program), a real FAT and exFAT disk where the machine
+// can mount one, and the folders of a person's own: reached through linked folders, typed with
+// ".." after one, under a strict umask, holding another account's files, names too long to carry
+// whole after killed writes, and circles of links. A printout killed at the step where it takes
+// its name on a disk without second names leaves nothing under a printout's name for good.
 #include "platform/db/database.h"
 #include "platform/in_progress_file.h"
 #include "platform/printer.h"
@@ -20,6 +21,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <csignal>
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -291,6 +293,30 @@ QString longName(const QString& name)
     return s + ext;
 }
 
+// The answers a folder's file system gives, found by trying them there: "links" (no second
+// names, and no rename flags), "modes" (a mode given is not kept), "in-place" (no writes in
+// place).
+QStringList diskAnswers(const QString& folder)
+{
+    QStringList given;
+    const QByteArray a = QFile::encodeName(folder + u"/.probe-a"_s), b = QFile::encodeName(folder + u"/.probe-b"_s);
+    if (!kivtest::writeFile(QFile::decodeName(a), "probe"))
+        return {u"(no file can be made there)"_s};
+    const bool linked = ::link(a.constData(), b.constData()) == 0;
+    const bool renamedWithFlag = !linked && ::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0;
+    if (!linked && !renamedWithFlag)
+        given << u"links"_s;
+    ::unlink(b.constData());
+    kivtest::writeFile(QFile::decodeName(a), "probe");
+    struct stat st {};
+    if (::chmod(a.constData(), 0640) != 0 || ::stat(a.constData(), &st) != 0 || (st.st_mode & 0777) != 0640)
+        given << u"modes"_s;
+    ::unlink(a.constData());
+    if (!files::takesWritesInPlace(folder))
+        given << u"in-place"_s;
+    return given;
+}
+
 } // namespace
 
 // What the copy of the program started by fileSystems does: writes each kind of file twice
@@ -312,11 +338,25 @@ static int writeEverything(const QString& folder)
     return 0;
 }
 
+// What the copy of the program started by printoutKilledTakingItsName does: one printout into
+// the documents folder of its home, and a line that tells where it went.
+static int printOne(const QString& folder)
+{
+    kivtest::ScriptedDialogs dialogs;
+    dialogs.acceptAll();
+    const Home home(folder, folder + u"/.config"_s);
+    QString written;
+    const QString error = writeOne(Writer::Printout, folder + u'/' + fileNameOf(Writer::Printout), 1, &written);
+    QTextStream(stdout) << "pdf " << (error.isEmpty() ? u"ok "_s + written : u"failed: "_s + error) << Qt::endl;
+    return 0;
+}
+
 class TstFileWrites : public QObject {
     Q_OBJECT
 private slots:
     void fileSystems_data();
     void fileSystems();
+    void printoutKilledTakingItsName();
     void folders_data();
     void folders();
 };
@@ -326,15 +366,17 @@ void TstFileWrites::fileSystems_data()
     QTest::addColumn<QString>("answers"); // the preloaded library's answers
     QTest::addColumn<QString>("disk");    // or a real disk: "fat", "exfat"
     QTest::addColumn<bool>("leftoversGo"); // whether what killed writes left can be proved abandoned
-    QTest::addColumn<QStringList>("met"); // answers the writes must have met
+    // The answers the writes must have met: the library's, as it noted them; a real disk's, as
+    // the disk gives them ("links": no second names and no rename flags, "modes": no modes kept,
+    // "in-place": no writes in place).
+    QTest::addColumn<QStringList>("met");
     QTest::newRow("keeps no modes or owners (FAT through FUSE)") << u"modes"_s << QString() << true << QStringList{u"modes"_s};
     QTest::newRow("takes no second names or rename flags (exFAT, shares)") << u"links"_s << QString() << true << QStringList{u"links"_s};
-    QTest::newRow("carries flock as a whole-file lock (NFS)") << u"whole-file-locks"_s << QString() << true << QStringList();
     QTest::newRow("reaches no lock manager (NFS)") << u"no-locks"_s << QString() << false << QStringList{u"locks"_s};
     QTest::newRow("all of them at once") << u"modes,links,no-locks"_s << QString() << false
                                          << QStringList{u"modes"_s, u"links"_s, u"locks"_s};
-    QTest::newRow("a FAT disk through fusefat") << QString() << u"fat"_s << true << QStringList();
-    QTest::newRow("an exFAT disk through exfat-fuse") << QString() << u"exfat"_s << true << QStringList();
+    QTest::newRow("a FAT disk through fusefat") << QString() << u"fat"_s << true << QStringList{u"links"_s, u"modes"_s, u"in-place"_s};
+    QTest::newRow("an exFAT disk through exfat-fuse") << QString() << u"exfat"_s << true << QStringList{u"links"_s, u"modes"_s};
 }
 
 // Every write lands whole where the file system answers as the row says, what killed writes
@@ -373,18 +415,17 @@ void TstFileWrites::fileSystems()
     for (const QString& name : users)
         QVERIFY(kivtest::writeFile(folder + u'/' + name, "the user's"));
 
-    QProcess copy;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    const QString log = base.filePath(u"answers.log"_s);
-    if (!answers.isEmpty()) {
-        env.insert(u"LD_PRELOAD"_s, QStringLiteral(KIV_FS_SHIM_LIBRARY));
-        env.insert(u"KIV_FS_SHIM"_s, answers);
-        env.insert(u"KIV_FS_SHIM_ROOT"_s, folder);
-        env.insert(u"KIV_FS_SHIM_LOG"_s, log);
-        // The library comes before the sanitizers' runtime in a sanitizer build.
-        env.insert(u"ASAN_OPTIONS"_s, env.value(u"ASAN_OPTIONS"_s) + u":verify_asan_link_order=0"_s);
+    // A real disk gives the answers its row names, or the row proves nothing.
+    if (!disk.isEmpty()) {
+        const QStringList given = diskAnswers(folder);
+        for (const QString& word : met)
+            QVERIFY2(given.contains(word), qPrintable(u"the disk does not answer \""_s + word + u"\": "_s + given.join(u',')));
     }
-    copy.setProcessEnvironment(env);
+
+    QProcess copy;
+    const QString log = base.filePath(u"answers.log"_s);
+    copy.setProcessEnvironment(answers.isEmpty() ? QProcessEnvironment::systemEnvironment()
+                                                 : kivtest::fileSystemAnswers(QStringLiteral(KIV_FS_SHIM_LIBRARY), answers, folder, log));
     copy.setProcessChannelMode(QProcess::MergedChannels);
     copy.start(QCoreApplication::applicationFilePath(), {u"--write-into"_s, folder});
     QVERIFY(copy.waitForFinished(240000));
@@ -426,9 +467,58 @@ void TstFileWrites::fileSystems()
     for (const QString& name : users)
         QCOMPARE(readFile(folder + u'/' + name), QByteArray("the user's"));
 
-    const QString answered = QString::fromLatin1(readFile(log));
-    for (const QString& word : met)
-        QVERIFY2(answered.split(u'\n').contains(word), qPrintable(u"the writes never met the answer \""_s + word + u'"'));
+    if (!answers.isEmpty()) {
+        const QString answered = QString::fromLatin1(readFile(log));
+        for (const QString& word : met)
+            QVERIFY2(answered.split(u'\n').contains(word), qPrintable(u"the writes never met the answer \""_s + word + u'"'));
+    }
+}
+
+// On a disk without second names or rename flags a printout takes its free name with a
+// placeholder first, which the whole file then replaces. A printout killed between the two
+// leaves its in-progress file and the placeholder; the next printout proves them abandoned and
+// removes both, and takes the first name itself. A file of the user's, even an empty one under a
+// printout's name, stays.
+void TstFileWrites::printoutKilledTakingItsName()
+{
+    QTemporaryDir base;
+    const QString home = base.filePath(u"home"_s);
+    const QString documents = home + u"/Documents"_s;
+    QVERIFY(QDir().mkpath(documents));
+    const QString usersEmpty = u"Kiv_2000 - Probe (3).pdf"_s;
+    QVERIFY(kivtest::writeFile(documents + u'/' + usersEmpty, QByteArray()));
+    const QString log = base.filePath(u"answers.log"_s);
+    const auto printing = [&](const QString& answers, QProcess& copy) {
+        copy.setProcessEnvironment(kivtest::fileSystemAnswers(QStringLiteral(KIV_FS_SHIM_LIBRARY), answers, home, log));
+        copy.setProcessChannelMode(QProcess::MergedChannels);
+        copy.start(QCoreApplication::applicationFilePath(), {u"--print-into"_s, home});
+    };
+
+    QProcess killed;
+    printing(u"links,stop-at-rename"_s, killed);
+    QVERIFY(killed.waitForStarted(60000));
+    // It stops at the rename over its placeholder and is killed there.
+    QTRY_VERIFY_WITH_TIMEOUT(QString::fromLatin1(readFile(log)).split(u'\n').contains(u"stopped"_s) || killed.state() == QProcess::NotRunning, 240000);
+    QVERIFY2(killed.state() == QProcess::Running, killed.readAll().constData());
+    killed.kill();
+    QVERIFY(killed.waitForFinished(60000));
+    QStringList left = entries(documents);
+    QCOMPARE(left.size(), 3);
+    QVERIFY(left.contains(fileNameOf(Writer::Printout))); // the placeholder
+    QVERIFY(!whole(Writer::Printout, documents + u'/' + fileNameOf(Writer::Printout), 1));
+    left.removeOne(fileNameOf(Writer::Printout));
+    left.removeOne(usersEmpty);
+    QVERIFY2(files::TargetNames::family(u"Kiv_2000 - "_s, u".pdf"_s).marks(left.value(0)), qPrintable(left.value(0)));
+
+    QProcess next;
+    printing(u"links"_s, next);
+    QVERIFY(next.waitForFinished(240000));
+    const QString said = QString::fromLocal8Bit(next.readAll());
+    QVERIFY2(said.contains(u"pdf ok "_s + documents + u'/' + fileNameOf(Writer::Printout)), qPrintable(said));
+    QVERIFY(whole(Writer::Printout, documents + u'/' + fileNameOf(Writer::Printout), 1));
+    QCOMPARE(entries(documents), (QStringList{usersEmpty, fileNameOf(Writer::Printout)}));
+    QCOMPARE(readFile(documents + u'/' + usersEmpty), QByteArray());
+    QVERIFY(QString::fromLatin1(readFile(log)).split(u'\n').contains(u"links"_s));
 }
 
 void TstFileWrites::folders_data()
@@ -441,6 +531,7 @@ void TstFileWrites::folders_data()
                 QTest::addRow("%s, %s", folder, nameOf(w)) << QString::fromLatin1(folder) << int(w);
     };
     rows("linked folders with ..", false);
+    rows("a typed .. after a linked folder", false);
     rows("umask 077", true);
     rows("another account's file, root saving", false);
     rows("a colleague's file in a group's folder", false);
@@ -476,6 +567,16 @@ void TstFileWrites::folders()
         QCOMPARE(entries(data + u"/Documents"_s), QStringList{name});
         QCOMPARE(entries(data + u"/Shared"_s), QStringList{name});
         QCOMPARE(entries(home), QStringList{u"Documents"_s});
+    } else if (folder == u"a typed .. after a linked folder") {
+        // ~/Documents is a link to /data/u/Documents: "~/Documents/../<name>" is the file beside
+        // that folder, as the system takes it, never ~/<name>.
+        const QString data = base.filePath(u"data/u"_s);
+        QVERIFY(QDir().mkpath(data + u"/Documents"_s) && QDir().mkpath(home));
+        QVERIFY(QFile::link(data + u"/Documents"_s, documents));
+        QCOMPARE(writeOne(w, documents + u"/../"_s + name, 1), QString());
+        QVERIFY(whole(w, data + u'/' + name, 1));
+        QCOMPARE(entries(home), QStringList{u"Documents"_s});
+        QCOMPARE(entries(data), (QStringList{u"Documents"_s, name}));
     } else if (folder == u"umask 077") {
         QVERIFY(QDir().mkpath(documents));
         const mode_t old = ::umask(077);
@@ -565,6 +666,8 @@ int main(int argc, char** argv)
     kivtest::setupTestApplication(app);
     if (argc == 3 && qstrcmp(argv[1], "--write-into") == 0)
         return writeEverything(QFile::decodeName(argv[2]));
+    if (argc == 3 && qstrcmp(argv[1], "--print-into") == 0)
+        return printOne(QFile::decodeName(argv[2]));
     kivtest::detail::Guarded<TstFileWrites> tc;
     QTEST_SET_MAIN_SOURCE_PATH
     return kivtest::detail::exec(tc, argc, argv);

@@ -8,7 +8,11 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
+#include <atomic>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,7 +38,9 @@ private slots:
     void onlyAbandonedMarkedFilesGo();
     void heldFilesStay();
     void replaceWritesWholeFiles();
+    void freeNamesAreNeverTaken_data();
     void freeNamesAreNeverTaken();
+    void newFilesFollowTheUmask();
     void followLinks_data();
     void followLinks();
     void markedNamesOfLongNames_data();
@@ -169,9 +175,22 @@ void TstInProgressFile::replaceWritesWholeFiles()
     QCOMPARE(entries(dir.path()), QStringList{u"book.123"_s});
 }
 
+void TstInProgressFile::freeNamesAreNeverTaken_data()
+{
+    QTest::addColumn<QString>("answers"); // of the file system, given by the preloaded library
+    QTest::newRow("a local disk") << QString();
+    // exFAT, FAT and shares: a free name is taken by a placeholder made only where no file is.
+    QTest::newRow("a disk without second names or rename flags") << u"links"_s;
+}
+
 // A file takes the first name no file has, and never one that another copy has just taken.
 void TstInProgressFile::freeNamesAreNeverTaken()
 {
+    QFETCH(QString, answers);
+    if (!answers.isEmpty() && !kivtest::underFileSystemAnswers()) {
+        kivtest::runWithFileSystemAnswers("TstInProgressFile", QStringLiteral(KIV_FS_SHIM_LIBRARY), answers, answers.split(u','));
+        return;
+    }
     QTemporaryDir dir;
     const auto nameFor = [&](int copy) {
         return dir.filePath(u"Kiv_2000 - Index"_s + (copy > 1 ? u" (%1)"_s.arg(copy) : QString()) + u".pdf"_s);
@@ -185,19 +204,51 @@ void TstInProgressFile::freeNamesAreNeverTaken()
     QCOMPARE(kivtest::readFile(nameFor(1)), QByteArray("the user's first"));
     QCOMPARE(kivtest::readFile(nameFor(3)), QByteArray("third"));
 
-    const QStringList failed = kivtest::inParallelProcesses(2, 40, [&](int copy, int round) {
+    // Copies that take names at once, each the first it finds free: a name taken between another
+    // copy's look and its taking would replace that copy's file.
+    constexpr int kCopies = 4, kRounds = 40;
+    const QStringList failed = kivtest::inParallelProcesses(kCopies, kRounds, [&](int copy, int round) {
         files::InProgressFile file;
         if (!file.create(nameFor(1)) || !file.write(u"%1-%2"_s.arg(copy).arg(round).toUtf8()))
             return u"create: %1"_s.arg(file.error());
-        return file.takeFreeName(nameFor, 200).isEmpty() ? u"no name: %1"_s.arg(file.error()) : QString();
+        return file.takeFreeName(nameFor, 400).isEmpty() ? u"no name: %1"_s.arg(file.error()) : QString();
     });
     QVERIFY2(failed.isEmpty(), qPrintable(failed.mid(0, 5).join(u'\n')));
     const QStringList all = entries(dir.path());
-    QCOMPARE(all.size(), 3 + 80);
+    QCOMPARE(all.size(), 3 + kCopies * kRounds);
     QSet<QByteArray> contents;
     for (const QString& name : all)
         contents.insert(kivtest::readFile(dir.filePath(name)));
     QCOMPARE(contents.size(), all.size()); // no file replaced another
+}
+
+// A new file's mode is what the umask leaves, and finding it never changes the umask: a file that
+// another thread makes meanwhile gets the umask too.
+void TstInProgressFile::newFilesFollowTheUmask()
+{
+    QTemporaryDir dir;
+    const mode_t old = ::umask(027);
+    QCOMPARE(files::newFileMode(), mode_t(0640));
+    std::atomic<bool> done = false;
+    std::thread asking([&] {
+        while (!done)
+            files::newFileMode();
+    });
+    int wrong = 0;
+    const QByteArray path = QFile::encodeName(dir.filePath(u"made"_s));
+    for (int i = 0; i < 20000 && wrong == 0; ++i) {
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        struct stat st {};
+        if (fd < 0 || ::fstat(fd, &st) != 0 || (st.st_mode & 0777) != 0640)
+            ++wrong;
+        if (fd >= 0)
+            ::close(fd);
+        ::unlink(path.constData());
+    }
+    done = true;
+    asking.join();
+    ::umask(old);
+    QCOMPARE(wrong, 0);
 }
 
 void TstInProgressFile::followLinks_data()
@@ -218,6 +269,9 @@ void TstInProgressFile::followLinks_data()
     QTest::newRow("a link with .. in a linked folder") << QStringList{u"home/Documents>../data/u/Documents"_s, u"data/u/Documents/store.mdb>../Shared/store.mdb"_s}
                                                        << u"home/Documents/store.mdb"_s << u"data/u/Shared/store.mdb"_s
                                                        << QStringList{u"home"_s, u"data/u/Documents"_s, u"data/u/Shared"_s};
+    // "~/Documents/../x", ~/Documents a link: ".." is the parent of the folder the link leads to.
+    QTest::newRow("a .. after a linked folder") << QStringList{u"home/Documents>../data/u/Documents"_s} << u"home/Documents/../x.xlsx"_s
+                                               << u"data/u/x.xlsx"_s << QStringList{u"home"_s, u"data/u/Documents"_s};
     QTest::newRow("a loop of folders on the way") << QStringList{u"f>g"_s, u"g>f"_s} << u"f/store.mdb"_s << QString() << QStringList();
 }
 

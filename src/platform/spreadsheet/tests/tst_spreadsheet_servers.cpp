@@ -261,7 +261,7 @@ void TstSpreadsheetServers::namesResolve_data()
     QTest::newRow("bare name") << QStringLiteral("MyVal1011.xlsx") << QStringLiteral("<docs>/MyVal1011.xlsx");
     QTest::newRow("name with blanks") << QStringLiteral("My Val 1.123") << QStringLiteral("<docs>/My Val 1.123");
     QTest::newRow("relative folder") << QStringLiteral("sub/x.xlsx") << QStringLiteral("<docs>/sub/x.xlsx");
-    QTest::newRow("absolute") << QStringLiteral("/tmp/a/../x.123") << QStringLiteral("/tmp/x.123");
+    QTest::newRow("absolute, its .. left to the system") << QStringLiteral("/tmp/a/../x.123") << QStringLiteral("/tmp/a/../x.123");
     QTest::newRow("home") << QStringLiteral("~/x.xlsx") << QStringLiteral("<home>/x.xlsx");
     QTest::newRow("old drive letter") << QStringLiteral("C:\\MyVal.xls") << QStringLiteral("<docs>/C:\\MyVal.xls");
 }
