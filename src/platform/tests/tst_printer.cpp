@@ -25,6 +25,9 @@
 #include <functional>
 #include <pthread.h>
 #include <thread>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using kivtest::pdfToText;
@@ -450,49 +453,81 @@ void TstPrinter::pagesToPdf()
 }
 
 // A printout to a file killed (kill -9) while it is written leaves no file under a printout's
-// name, only its in-progress file, which the next printout removes; a cancelled one leaves
-// nothing at all. The next printout takes the first name, whole.
+// name, only its in-progress file, which the next printout removes; the next printout takes the
+// first name, whole. The kills are counted from the printout's own progress, the bytes its file
+// holds: one as soon as the file is there, the others further into it each time, so that they
+// land at the same points of the work however busy the machine is.
 void TstPrinter::killedPrintLeavesNoPrintout()
 {
     kivtest::Program program;
     TempHome home;
     program.dialogs.acceptAll();
     kiv::PageDocument pd{QStringLiteral("Financial ratios"), QString(), {}};
-    for (int i = 1; i <= 600; ++i) {
+    for (int i = 1; i <= 40; ++i) {
         kiv::Page& page = pd.pages.emplace_back();
         page.blocks.emplace_back(std::in_place_type<kiv::PageParagraph>, QStringLiteral("Industry %1").arg(i), 12, true, false);
         kiv::PageTable& table = std::get<kiv::PageTable>(page.blocks.emplace_back(kiv::PageTable{{3, 1, 1}, 1, {}}));
         for (int r = 0; r < 40; ++r)
             table.rows.push_back({{QStringLiteral("Ratio %1").arg(r)}, {QStringLiteral("12.50"), false, true}, {QStringLiteral("3.25"), false, true}});
     }
-    const auto printouts = [&] {
-        return QDir(home.documents()).entryList({QStringLiteral("*.pdf")}, QDir::Files | QDir::NoDotAndDotDot);
+    const QString documents = home.documents();
+    QVERIFY(QDir().mkpath(documents));
+    const auto print = [&] {
+        kiv::QtPrinter printer(kiv::QtPrinter::Target::PdfOnly, 1000000);
+        return printer.print(pd);
     };
-    QVERIFY(QDir().mkpath(home.documents()));
-    int killed = 0;
-    for (int i = 0; i < 12; ++i) {
-        const bool wasKilled = kivtest::killedWhileRunning(
-            [&] {
-                kiv::QtPrinter printer(kiv::QtPrinter::Target::PdfOnly, 1000000);
-                printer.print(pd);
-            },
-            5000 + i * 15000);
-        killed += wasKilled;
-        if (!wasKilled) // done before it could be killed: whole, under its name
-            for (const QString& done : printouts())
-                QVERIFY(QFile::remove(QDir(home.documents()).filePath(done)));
-        QCOMPARE(printouts(), QStringList());
-        for (const QString& left : QDir(home.documents()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
-            QVERIFY2(left.endsWith(u".pdf") || left.contains(u".pdf.kiv_2000-in-progress."), qPrintable(left));
-    }
-    QVERIFY(killed >= 10);
+    const auto all = [&] { return QDir(documents).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot); };
+    const auto inProgress = [&] {
+        QStringList files;
+        for (const QString& name : all())
+            if (name.contains(u".pdf.kiv_2000-in-progress."))
+                files << name;
+        return files;
+    };
 
-    kiv::QtPrinter printer(kiv::QtPrinter::Target::PdfOnly, 1000000);
-    const auto outcome = printer.print(pd);
+    // A whole printout's size: the kills land at parts of it.
+    const kiv::PrintOutcome first = print();
+    QCOMPARE(first.status, kiv::PrintOutcome::Status::SavedAsPdf);
+    const qint64 size = QFileInfo(first.pdfPath).size();
+    QVERIFY(size > 0);
+    QVERIFY(QFile::remove(first.pdfPath));
+
+    constexpr int kKills = 5;
+    for (int i = 0; i < kKills; ++i) {
+        const qint64 holding = size * i / (kKills + 1); // bytes of the file when it is killed
+        const QStringList before = inProgress();
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            print();
+            ::_exit(0);
+        }
+        QString killedAt;
+        int status = 0;
+        for (bool ended = false; killedAt.isEmpty() && !ended;) {
+            for (const QString& name : inProgress())
+                if (!before.contains(name) && QFileInfo(documents + u'/' + name).size() >= holding) {
+                    ::kill(child, SIGKILL);
+                    killedAt = name;
+                }
+            if (killedAt.isEmpty()) {
+                ended = ::waitpid(child, &status, WNOHANG) == child;
+                ::usleep(100);
+            }
+        }
+        if (!killedAt.isEmpty())
+            ::waitpid(child, &status, 0);
+        QVERIFY2(!killedAt.isEmpty() && WIFSIGNALED(status), qPrintable(QStringLiteral("the printout ended before its file held %1 of %2 bytes").arg(holding).arg(size)));
+        // Nothing under a printout's name: only the in-progress file, with what was written (the
+        // one an earlier kill left went with the next printout's start).
+        QCOMPARE(all(), QStringList{killedAt});
+        QVERIFY(QFileInfo(documents + u'/' + killedAt).size() >= holding);
+    }
+
+    const kiv::PrintOutcome outcome = print();
     QCOMPARE(outcome.status, kiv::PrintOutcome::Status::SavedAsPdf);
-    QCOMPARE(QDir(home.documents()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             QStringList{QStringLiteral("Kiv_2000 - Financial ratios.pdf")});
-    QVERIFY(pdfToText(outcome.pdfPath).contains(u"Industry 600"));
+    QCOMPARE(all(), QStringList{QStringLiteral("Kiv_2000 - Financial ratios.pdf")});
+    QVERIFY(pdfToText(outcome.pdfPath).contains(u"Industry 40"));
 }
 
 // Page documents on sheets: every page starts a sheet; a table too long for its sheet goes on
