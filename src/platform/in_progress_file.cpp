@@ -357,7 +357,15 @@ Destination destinationOf(const QString& name, Landing landing, const QString& m
 {
     Destination d;
     int error = 0;
-    d.file = followLinks(name, &error);
+    if (landing == Landing::Replace) {
+        d.file = followLinks(name, &error);
+    } else {
+        // A free name is never one of a link: only the folder's links are followed.
+        const qsizetype slash = name.lastIndexOf(u'/');
+        const QString folder = followLinks(slash < 0 ? QStringLiteral(".") : slash == 0 ? QStringLiteral("/") : name.left(slash), &error);
+        if (!folder.isEmpty())
+            d.file = (folder == u"/" ? QString() : folder) + u'/' + name.mid(slash + 1);
+    }
     if (d.file.isEmpty()) {
         d.refusal = Refusal::LinkLoop;
         return d;

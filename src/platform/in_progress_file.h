@@ -72,7 +72,8 @@ enum class Landing { Replace, FreeName };
 // The checks made before every write of the program (a store, a workbook, a printout), in this
 // order: the name's links (a circle), a folder under the name, a file there that may not be
 // replaced (both only for a write that replaces), the folder missing, the folder closed to this
-// user. `madeWhenMissing`, when the file goes into that folder and it is not there, is made first
+// user. A write that takes a free name follows only its folder's links: a free name is never a
+// link's. `madeWhenMissing`, when the file goes into that folder and it is not there, is made first
 // (the user's documents folder); no other folder is ever made. Each writer tells a refusal in its
 // own words.
 Destination destinationOf(const QString& name, Landing landing = Landing::Replace, const QString& madeWhenMissing = QString());

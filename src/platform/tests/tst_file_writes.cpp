@@ -537,6 +537,7 @@ void TstFileWrites::folders_data()
     rows("a colleague's file in a group's folder", false);
     rows("a 245-byte name after killed writes", true);
     rows("a circle of links", false);
+    QTest::addRow("a printout's name a link to a missing folder, pdf") << u"a printout's name a link to a missing folder"_s << int(Writer::Printout);
 }
 
 // The folders of a person's own, for each writer.
@@ -645,6 +646,17 @@ void TstFileWrites::folders()
         QCOMPARE(written, target);
         QVERIFY(whole(w, target, 1));
         QCOMPARE(entries(documents), QStringList{QFileInfo(target).fileName()});
+    } else if (folder == u"a printout's name a link to a missing folder") {
+        // A printout never writes through a link of its name: the name is taken, the next is free.
+        QVERIFY(QDir().mkpath(documents));
+        QVERIFY(QFile::link(base.filePath(u"gone/real.pdf"_s), documents + u'/' + name));
+        QString written;
+        QCOMPARE(writeOne(w, documents + u'/' + name, 1, &written), QString());
+        QCOMPARE(written, documents + u"/Kiv_2000 - Probe (2).pdf"_s);
+        QVERIFY(whole(w, written, 1));
+        QVERIFY(QFileInfo(documents + u'/' + name).isSymLink());
+        QCOMPARE(entries(documents), (QStringList{u"Kiv_2000 - Probe (2).pdf"_s, name}));
+        QVERIFY(!QFileInfo::exists(base.filePath(u"gone"_s)));
     } else if (folder == u"a circle of links") {
         QVERIFY(QDir().mkpath(documents));
         QVERIFY(QFile::link(u"again-"_s + name, documents + u'/' + name));
