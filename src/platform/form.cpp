@@ -505,31 +505,37 @@ QRect Form::fittedGeometry() const
                  QSize(px(fittedArea_.width()), px(fittedArea_.height())));
 }
 
+bool Form::layOutOn(QSizeF area)
+{
+    if (fit::roundHalfEven(area.width()) == fittedArea_.width() && fit::roundHalfEven(area.height()) == fittedArea_.height())
+        return false;
+    relayOut(area);
+    return true;
+}
+
 void Form::refit(QSizeF area)
 {
-    if (!fullScreen_)
+    if (!fullScreen_ || !layOutOn(area))
         return;
-    if (fit::roundHalfEven(area.width()) == fittedArea_.width() && fit::roundHalfEven(area.height()) == fittedArea_.height())
-        return;
-    relayOut(area, false);
     // A window on the screen already has the size the window manager gave it.
     if (!isVisible() || !(windowState() & Qt::WindowMaximized))
         setGeometry(fittedGeometry());
 }
 
-void Form::relayOut(QSizeF area, bool fonts)
+void Form::relayOut(QSizeF area)
 {
-    // As a load on that area lays them out...
+    // As a load on that area lays them out, fonts included...
     std::vector<fit::Item> fresh = designItems_;
     const fit::Result r = fit::fitToScreen(fresh, area.width(), area.height(), designWidth_, designHeight_, variant_);
-    // ... and what the window set itself, from the area it set it on.
+    // ... but for what the window set itself: a place scaled from the area it was set on, a
+    // font size (the user's choice of size) as it is.
     std::vector<fit::Item> scaled = items();
     fit::refitToArea(scaled, fittedArea_.width(), fittedArea_.height(), area.width(), area.height(), variant_);
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         Entry& e = entries_[i];
         const bool known = i < fresh.size() && fresh[i].name == e.item.name;
         fit::Item next = e.placedByWindow || !known ? scaled[i] : fresh[i];
-        next.fontSize = fonts && known && !e.fontByWindow ? fresh[i].fontSize : e.item.fontSize;
+        next.fontSize = known && !e.fontByWindow ? fresh[i].fontSize : e.item.fontSize;
         e.item = next;
         apply(e);
     }
@@ -540,7 +546,7 @@ void Form::relayOut(QSizeF area, bool fonts)
 void Form::moveToScreen(QScreen* screen)
 {
     screen_ = screen;
-    relayOut(clientAreaTwips(screen), true);
+    layOutOn(clientAreaTwips(screen));
 }
 
 void Form::followOpener()
@@ -577,33 +583,41 @@ void Form::followOpener()
 
 void Form::framed()
 {
-    const bool maximized = windowState() & Qt::WindowMaximized;
-    if (fullScreen_ && maximized && windowHandle()) {
-        // The window manager put the window on another screen, or the user moved it there: it
-        // is laid out for that one.
-        QScreen* on = screenUnder(*this);
-        if (on && on != screen_)
-            moveToScreen(on);
-    }
     const std::optional<QMargins> frame = frameOf(*this);
-    if (!frame)
-        return;
     if (!fullScreen_) {
         // No frame yet: the window manager has not framed the window yet.
-        if (!frame->isNull())
+        if (frame && !frame->isNull())
             windowFrame() = *frame;
         return;
     }
-    if (!maximized)
+    if (!windowHandle() || (windowState() & Qt::WindowMinimized))
         return;
+    QScreen* on = screenUnder(*this);
+    if (!(windowState() & Qt::WindowMaximized)) {
+        // Restored (or sized by hand): laid out for the size it has, on the screen it is on, as
+        // a load on that size would be, whatever size it had while maximised. Nothing is done
+        // while only its place changes, and the window keeps its size: a layout does not resize
+        // it.
+        if (on)
+            screen_ = on;
+        layOutOn(QSizeF(width() * fit::kTwipsPerPixel, height() * fit::kTwipsPerPixel));
+        return;
+    }
+    // The window manager put the window on another screen, or the user moved it there: it is
+    // laid out for that one.
+    if (on && on != screen_)
+        moveToScreen(on);
     // The size the window manager gave the window is the area its controls have: they are laid
     // out on it, and later windows on the same screen on the same area at once. The frame is
     // what the screen's area leaves around it. A window given more than its screen (spread over
-    // two screens) keeps the layout of its screen and teaches no frame.
+    // two screens) teaches no frame and has the layout of its screen; so has a window no window
+    // manager frames.
     const QRect client = geometry();
-    const std::optional<QMargins> learned = fit::fullScreenFrame(availableScreenArea(screen_), client, *frame);
-    if (!learned)
+    const std::optional<QMargins> learned = frame ? fit::fullScreenFrame(availableScreenArea(screen_), client, *frame) : std::nullopt;
+    if (!learned) {
+        refit(clientAreaTwips(screen_));
         return;
+    }
     learnFullScreenFrame(screen_, *learned);
     refit(QSizeF(client.width() * fit::kTwipsPerPixel, client.height() * fit::kTwipsPerPixel));
 }

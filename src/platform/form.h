@@ -84,7 +84,10 @@ public:
     // screen, or put on another one by the user or the window manager, is laid out again for
     // that one, fonts included, as a window loaded there would be, its additions included; what
     // the window's own code set otherwise since the scaling (a position, a font size) is kept,
-    // scaled with the rest.
+    // scaled with the rest. So is a full-screen window the user restores (or sizes by hand) on
+    // whatever size it then has: while not maximised it is laid out on its own size, on the
+    // screen it lies on, fonts too by the rule of its load for that size (a font size the
+    // window set, the user's choice, stays).
     QScreen* fittedScreen() const { return screen_; }
 
 protected:
@@ -115,12 +118,16 @@ private:
     void apply(Entry& e);
     Entry* entry(const QObject* control);
     const Entry* entry(const QObject* control) const;
-    // Lays the controls out again on `area` (twips), by the variant of the load, when it is not
-    // the one they were laid out on; fonts stay as they are.
+    // Lays the controls out on `area` (twips) when it is not the one they were laid out on;
+    // true when it did.
+    bool layOutOn(QSizeF area);
+    // The same for a full-screen window; one not maximised on the screen then takes the size
+    // of that area.
     void refit(QSizeF area);
-    // Lays the controls out on `area` as the scaling would at load (fonts too when `fonts`), but
-    // for what the window's own code set since, which is scaled from the area it was set on.
-    void relayOut(QSizeF area, bool fonts);
+    // Lays the controls out on `area` as the scaling would at load, fonts included, but for
+    // what the window's own code set since: a place or size is scaled from the area it was set
+    // on, a font size kept.
+    void relayOut(QSizeF area);
     // Lays the window out for another screen.
     void moveToScreen(QScreen* screen);
     void runFitAdditions();

@@ -57,10 +57,40 @@ protected:
     void Form_Load() override { FitFormToScreen(kiv::fit::Variant{}); }
 };
 
+// A full-screen window whose fonts follow its width, counting its layouts.
+class FrmSizedProbe : public kiv::Form {
+public:
+    FrmSizedProbe()
+        : Form(u"frmSizedProbe"_s)
+    {
+        setDesignSize(9600, 7200);
+        lblTitle = addControl(new QLineEdit(this), kiv::fit::Kind::Label, 600, 300, 8400, 600, 8);
+        lblTitle->setObjectName(u"lblTitle"_s);
+        txtAmount = addControl(new QLineEdit(this), kiv::fit::Kind::TextBox, 600, 3000, 2400, 300, 8);
+        txtAmount->setObjectName(u"txtAmount"_s);
+        cmdContinue = addControl(new QLineEdit(this), kiv::fit::Kind::CommandButton, 8280, 6720, 1215, 450, 8);
+        cmdContinue->setObjectName(u"cmdContinue"_s);
+    }
+    QLineEdit* lblTitle = nullptr;
+    QLineEdit* txtAmount = nullptr;
+    QLineEdit* cmdContinue = nullptr;
+    int layouts = 0;
+
+protected:
+    void Form_Load() override
+    {
+        kiv::fit::Variant v;
+        v.font = {kiv::fit::FontRule::Scale, 0};
+        FitFormToScreen(v);
+    }
+    void fitAdditions() override { ++layouts; }
+};
+
 } // namespace
 
 KIV_FORM_ACCESSOR(FrmProbe, frmProbe)
 KIV_FORM_ACCESSOR(FrmFullProbe, frmFullProbe)
+KIV_FORM_ACCESSOR(FrmSizedProbe, frmSizedProbe)
 
 class TestForm : public QObject {
     Q_OBJECT
@@ -72,6 +102,8 @@ private slots:
     void optionTakesClickAnywhere();
     void laidOutInsideTheFrame_data();
     void laidOutInsideTheFrame();
+    void restoredLaidOutForItsSize_data();
+    void restoredLaidOutForItsSize();
 };
 
 void TestForm::firstUseLoadsHidden()
@@ -190,6 +222,65 @@ void TestForm::laidOutInsideTheFrame()
     const double rW = client.width() * 15.0 / 9600;
     const double rH = client.height() * 15.0 / 7200;
     QCOMPARE(button, QRect(qRound(8280 * rW / 15), qRound(6720 * rH / 15), qRound(1215 * rW / 15), qRound(450 * rH / 15)));
+}
+
+void TestForm::restoredLaidOutForItsSize_data()
+{
+    QTest::addColumn<QSize>("restored");
+    QTest::newRow("smaller than its design") << QSize(400, 300);
+    QTest::newRow("wider, not as tall") << QSize(760, 320);
+    QTest::newRow("larger than the screen") << QSize(1000, 700);
+}
+
+// A full-screen window the user restores is laid out for the size it then has, as a load on
+// that size would be, fonts included, but for the font size the user chose; moving it lays
+// nothing out, and laying it out does not resize it. Maximised again, it fills the screen.
+void TestForm::restoredLaidOutForItsSize()
+{
+    QFETCH(QSize, restored);
+    kivtest::Program program(QSizeF(12000, 9000)); // 800 x 600 pixels
+    FrmSizedProbe& w = frmSizedProbe();
+    w.Show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.fittedArea(), QSizeF(12000, 9000));
+    w.setControlFontSize(w.txtAmount, 14); // the user's size
+
+    const auto verifyLaidOutOn = [&](QSize size) {
+        const double rW = size.width() * 15.0 / 9600;
+        const double rH = size.height() * 15.0 / 7200;
+        QCOMPARE(w.fittedArea(), QSizeF(size.width() * 15.0, size.height() * 15.0));
+        QCOMPARE(w.cmdContinue->geometry(), QRect(qRound(8280 * rW / 15), qRound(6720 * rH / 15), qRound(1215 * rW / 15), qRound(450 * rH / 15)));
+        QCOMPARE(w.lblTitle->geometry(), QRect(qRound(600 * rW / 15), qRound(300 * rH / 15), qRound(8400 * rW / 15), qRound(600 * rH / 15)));
+        for (const QLineEdit* c : {w.lblTitle, w.txtAmount, w.cmdContinue})
+            QVERIFY2(QRect(QPoint(), size).contains(c->geometry()), qPrintable(c->objectName()));
+        QCOMPARE(w.controlFontSize(w.lblTitle), static_cast<float>(8 * rW));
+        QCOMPARE(w.lblTitle->font().pointSizeF(), static_cast<double>(static_cast<float>(8 * rW)));
+        QCOMPARE(w.controlFontSize(w.txtAmount), 14.0f);
+        QCOMPARE(w.txtAmount->font().pointSizeF(), 14.0);
+    };
+
+    w.setWindowState(Qt::WindowNoState);
+    w.setGeometry(QRect(QPoint(30, 40), restored));
+    QTRY_COMPARE(w.size(), restored);
+    verifyLaidOutOn(restored);
+    if (QTest::currentTestFailed())
+        return;
+    QCoreApplication::processEvents();
+    QCOMPARE(w.geometry(), QRect(QPoint(30, 40), restored)); // where the user put it
+
+    const int layouts = w.layouts;
+    for (int x = 0; x < 5; ++x) {
+        w.move(60 + 20 * x, 50 + 10 * x);
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(w.layouts, layouts);
+    QCOMPARE(w.pos(), QPoint(140, 90));
+    QCOMPARE(w.size(), restored);
+
+    // (the platform maximises it to its own screen; the screen of the test is 800 x 600)
+    w.setWindowState(Qt::WindowMaximized);
+    QTRY_COMPARE(w.fittedArea(), QSizeF(12000, 9000));
+    verifyLaidOutOn(QSize(800, 600));
 }
 
 KIV_TEST_MAIN(TestForm)

@@ -131,14 +131,13 @@ std::vector<Control> controlsOf(kiv::Form& w)
     return list;
 }
 
-// Where the window's controls differ from those of the same window on a single screen of its
-// screen's size, under the frame learned there: their places and sizes on the screen, and their
-// fonts unless `fonts` is false.
-QStringList differencesFromAlone(kiv::Form& w, const QScreen* screen, bool fonts = true)
+// Where the window's controls differ from those of the same window loaded on a single screen
+// whose available area is `area` (pixels) under the frame `frame`: their places and sizes, and
+// their fonts unless `fonts` is false.
+QStringList differencesFromAloneOn(kiv::Form& w, QSize area, const QMargins& frame, bool fonts)
 {
-    const QRect area = screen->availableGeometry();
     kiv::setScreenSizeTwips(QSizeF(area.width() * 15.0, area.height() * 15.0));
-    kiv::setWindowFrameMargins(kiv::windowFrameMargins(screen));
+    kiv::setWindowFrameMargins(frame);
     const std::unique_ptr<kiv::Form> single = alone(w)();
     kiv::setScreenSizeTwips(std::nullopt);
     kiv::setWindowFrameMargins(std::nullopt);
@@ -166,6 +165,25 @@ QStringList differencesFromAlone(kiv::Form& w, const QScreen* screen, bool fonts
     return faults;
 }
 
+// The same for a single screen of the screen's size, under the frame learned there.
+QStringList differencesFromAlone(kiv::Form& w, const QScreen* screen, bool fonts = true)
+{
+    return differencesFromAloneOn(w, screen->availableGeometry().size(), kiv::windowFrameMargins(screen), fonts);
+}
+
+// The controls that do not lie within the window (or the control they are in).
+QStringList outside(kiv::Form& w)
+{
+    QStringList faults;
+    for (const Control& c : controlsOf(w))
+        if (!c.widget->isHidden() && c.item.kind != kiv::fit::Kind::Line && c.item.name != u"txtTotAssets" // that one lies beyond by design
+            && !c.widget->parentWidget()->rect().contains(c.widget->geometry()))
+            faults << u"%1.%2 at %3 in %4 x %5"_s.arg(w.objectName(), c.item.name, text(c.widget->geometry()))
+                          .arg(c.widget->parentWidget()->width())
+                          .arg(c.widget->parentWidget()->height());
+    return faults;
+}
+
 // The whole desktop as the screens show it.
 QImage desktop()
 {
@@ -188,14 +206,23 @@ private slots:
     void initTestCase();
     void windowsFitTheirScreen_data();
     void windowsFitTheirScreen();
+    void restoredWindowsFitTheirSize_data();
+    void restoredWindowsFitTheirSize();
     void chosenFontSizeStays();
 
 private:
     // The program started and its edition menu shown on the primary screen.
     void startToMenu(shelltest::ShellProgram& program, int language);
     // Waits for the window to fill `screen` (the window manager maximises it there), then
-    // compares it with the same window alone on a screen of that size.
-    void verifyFits(kiv::Form& w, const QScreen* screen);
+    // compares it with the same window alone on a screen of that size (fonts too unless `fonts`
+    // is false).
+    void verifyFits(kiv::Form& w, const QScreen* screen, bool fonts = true);
+    // The user restores the maximised window, drags it as it is to `there`, maximises it there
+    // and restores it again: it fills that screen while maximised, and once restored it is laid
+    // out for the size it is given back, as a window loaded on that size would be.
+    void maximizeThereAndRestore(kiv::Form& w, QScreen* there, bool fonts = true);
+    // KIV_SCREENSHOT_DIR set: the whole desktop saved there.
+    void shoot(const kiv::Form& w, const QString& what);
     // The export dialog opened from the entry window, and the help viewer opened from the menu,
     // on the screen they are opened from.
     void verifyDialogsOn(FrmMenuselect& menu, const QScreen* screen);
@@ -224,25 +251,68 @@ void TestTwoScreens::initTestCase()
     qInfo("%s, primary %s, other %s", qPrintable(QGuiApplication::platformName()), qPrintable(nameOf(first_)), qPrintable(nameOf(second_)));
 }
 
-void TestTwoScreens::verifyFits(kiv::Form& w, const QScreen* screen)
+void TestTwoScreens::verifyFits(kiv::Form& w, const QScreen* screen, bool fonts)
 {
     QTRY_VERIFY2_WITH_TIMEOUT(misfit(w, screen).isEmpty(), qPrintable(w.objectName() + u": "_s + misfit(w, screen)), 10000);
-    const QStringList faults = differencesFromAlone(w, screen);
+    const QStringList faults = differencesFromAlone(w, screen, fonts);
     QVERIFY2(faults.isEmpty(), qPrintable(w.objectName() + u" on "_s + nameOf(screen) + u":\n"_s + faults.join(u'\n')));
     // Every control lies within its window.
-    for (const Control& c : controlsOf(w))
-        if (!c.widget->isHidden() && c.item.kind != kiv::fit::Kind::Line && c.item.name != u"txtTotAssets") // that one lies beyond by design
-            QVERIFY2(c.widget->parentWidget()->rect().contains(c.widget->geometry()), qPrintable(w.objectName() + u'.' + c.item.name));
+    const QStringList out = outside(w);
+    QVERIFY2(out.isEmpty(), qPrintable(out.join(u'\n')));
+    shoot(w, u"on-"_s + (screen == first_ ? u"first"_s : u"second"_s));
+}
 
+void TestTwoScreens::shoot(const kiv::Form& w, const QString& what)
+{
     const QString dir = qEnvironmentVariable("KIV_SCREENSHOT_DIR");
     if (dir.isEmpty())
         return;
     if (framedByWindowManager())
         QTest::qWait(500); // the frame drawn
-    const QString name = u"%1-%2-on-%3-%4.png"_s.arg(++shot_, 2, 10, QChar(u'0')).arg(w.objectName(), screen == first_ ? u"first"_s : u"second"_s,
-                                                                                   language_);
+    const QString name = u"%1-%2-%3-%4.png"_s.arg(++shot_, 2, 10, QChar(u'0')).arg(w.objectName(), what, language_);
     QVERIFY(QDir().mkpath(dir));
     QVERIFY(desktop().save(dir + u'/' + name));
+}
+
+void TestTwoScreens::maximizeThereAndRestore(kiv::Form& w, QScreen* there, bool fonts)
+{
+    // Restored, and dragged as it is (the window manager restores it to the size it had before
+    // it was maximised) onto the other screen, its frame within it.
+    w.setWindowState(Qt::WindowNoState);
+    const QRect dragged(there->availableGeometry().topLeft() + QPoint(20, 40), w.size());
+    QDeadlineTimer deadline(5000);
+    while (!(w.windowHandle()->screen() == there && w.geometry() == dragged) && !deadline.hasExpired()) {
+        w.setGeometry(dragged);
+        QTest::qWait(100);
+    }
+    QCOMPARE(w.windowHandle()->screen(), there);
+    // (the window manager may keep a window larger than the screen from reaching past it)
+    const QRect normal = w.geometry();
+
+    w.setWindowState(Qt::WindowMaximized);
+    verifyFits(w, there, fonts);
+    if (QTest::currentTestFailed())
+        return;
+
+    // Restored there: back to its size (the window manager may place it anew), laid out for
+    // that size as a window loaded on it would be, every control within it.
+    w.setWindowState(Qt::WindowNoState);
+    QTRY_VERIFY2_WITH_TIMEOUT(w.size() == normal.size(),
+                              qPrintable(u"%1 restored to %2 instead of %3"_s.arg(w.objectName(), text(w.geometry()), text(normal))), 10000);
+    if (framedByWindowManager())
+        QTest::qWait(300); // whatever else the window manager tells
+    QCOMPARE(w.size(), normal.size());
+    QVERIFY2(w.fittedArea() == QSizeF(w.width() * 15.0, w.height() * 15.0),
+             qPrintable(u"%1 restored to %2 x %3 is laid out on %4 x %5 twips"_s.arg(w.objectName())
+                            .arg(w.width())
+                            .arg(w.height())
+                            .arg(w.fittedArea().width())
+                            .arg(w.fittedArea().height())));
+    const QStringList out = outside(w);
+    QVERIFY2(out.isEmpty(), qPrintable(w.objectName() + u" restored, outside it:\n"_s + out.join(u'\n')));
+    const QStringList faults = differencesFromAloneOn(w, w.size(), QMargins(), fonts);
+    QVERIFY2(faults.isEmpty(), qPrintable(w.objectName() + u" restored to "_s + text(w.geometry()) + u":\n"_s + faults.join(u'\n')));
+    shoot(w, u"restored-on-"_s + (there == first_ ? u"first"_s : u"second"_s));
 }
 
 void TestTwoScreens::verifyDialogsOn(FrmMenuselect& menu, const QScreen* screen)
@@ -385,8 +455,56 @@ void TestTwoScreens::windowsFitTheirScreen()
     openAllOn(first_, {&frmMyValuesV3()});
 }
 
-// The font size the user chose in the entry window stays when the window opens on the other
-// screen; its controls are laid out for that screen all the same.
+void TestTwoScreens::restoredWindowsFitTheirSize_data()
+{
+    windowsFitTheirScreen_data();
+}
+
+// Each full-screen window, opened maximised on the primary screen, is restored, dragged to the
+// other screen as it is, maximised there and restored: back to the size of the first screen's
+// window on a screen of another size, it is laid out for that size, every control within it.
+// Opened again from the menu, it fills the first screen again.
+void TestTwoScreens::restoredWindowsFitTheirSize()
+{
+    QFETCH(int, language);
+    language_ = language == 0 ? u"en"_s : u"fr"_s;
+    shot_ = 0;
+    shelltest::ShellProgram program;
+    startToMenu(program, language);
+    if (QTest::currentTestFailed())
+        return;
+    FrmMenuselect& menu = frmMenuselect();
+    const std::initializer_list<kiv::Form*> windows{&frmMyValues(), &frmStartMenu(), &frmStartup(), &frmMyValuesV3(), &frmIntrAbout()};
+    for (kiv::Form* w : windows) {
+        w->Show();
+        verifyFits(*w, first_);
+        if (QTest::currentTestFailed())
+            return;
+        maximizeThereAndRestore(*w, second_);
+        if (QTest::currentTestFailed())
+            return;
+        menu.Show();
+        w->Hide();
+        verifyFits(menu, first_);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    // (each one some time after it was hidden: the window manager forgets a window it no longer
+    // shows only when it gets to it)
+    for (kiv::Form* w : windows) {
+        w->Show();
+        verifyFits(*w, first_);
+        if (QTest::currentTestFailed())
+            return;
+        menu.Show();
+        w->Hide();
+    }
+    maximizeThereAndRestore(menu, second_);
+}
+
+// The font size the user chose in the entry window stays when the window is restored after it
+// was maximised on the other screen, and when it opens on the other screen; its controls are
+// laid out for that size and that screen all the same.
 void TestTwoScreens::chosenFontSizeStays()
 {
     language_ = u"en"_s;
@@ -402,6 +520,22 @@ void TestTwoScreens::chosenFontSizeStays()
         return;
     kiv::applyFontSize(values, 12);
     values.CurrentFontSize = 12;
+    const auto verifyChosenSize = [&] {
+        int fonts = 0;
+        for (const Control& c : controlsOf(values))
+            if (c.item.hasFont && c.item.kind != kiv::fit::Kind::Line && c.item.kind != kiv::fit::Kind::Image && c.item.kind != kiv::fit::Kind::Shape
+                && c.item.kind != kiv::fit::Kind::CommonDialog) {
+                QVERIFY2(c.item.fontSize == 12 && c.widget->font().pointSizeF() == 12, qPrintable(c.item.name));
+                ++fonts;
+            }
+        QVERIFY(fonts > 50);
+    };
+    maximizeThereAndRestore(values, second_, false);
+    if (QTest::currentTestFailed())
+        return;
+    verifyChosenSize();
+    if (QTest::currentTestFailed())
+        return;
     menu.Show();
     values.Hide();
     moveAsUser(menu, second_);
@@ -409,17 +543,8 @@ void TestTwoScreens::chosenFontSizeStays()
     if (QTest::currentTestFailed())
         return;
     values.Show();
-    QTRY_VERIFY2_WITH_TIMEOUT(misfit(values, second_).isEmpty(), qPrintable(misfit(values, second_)), 10000);
-    const QStringList faults = differencesFromAlone(values, second_, false);
-    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
-    int fonts = 0;
-    for (const Control& c : controlsOf(values))
-        if (c.item.hasFont && c.item.kind != kiv::fit::Kind::Line && c.item.kind != kiv::fit::Kind::Image && c.item.kind != kiv::fit::Kind::Shape
-            && c.item.kind != kiv::fit::Kind::CommonDialog) {
-            QVERIFY2(c.item.fontSize == 12 && c.widget->font().pointSizeF() == 12, qPrintable(c.item.name));
-            ++fonts;
-        }
-    QVERIFY(fonts > 50);
+    verifyFits(values, second_, false);
+    verifyChosenSize();
 }
 
 KIV_TEST_MAIN(TestTwoScreens)
