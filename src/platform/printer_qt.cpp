@@ -53,7 +53,9 @@ QFont printFont(const PrintFont& font)
 namespace {
 
 // Text sizes as the printer will draw them. Each font is made once, and each text measured
-// once in it: a long printout repeats its labels on every page.
+// once in it: a long printout repeats its labels on every page. The texts kept are few (a
+// printout's labels come back every page or so; its figures rarely do): a table of a great
+// many figures neither fills the memory nor stops for long to grow its store of widths.
 class DeviceMetrics : public PrintMetrics {
 public:
     explicit DeviceMetrics(QPaintDevice* device)
@@ -68,6 +70,8 @@ public:
         if (it != e.widths.constEnd())
             return *it;
         const double w = e.metrics.horizontalAdvance(text);
+        if (e.widths.size() >= kKeptWidths)
+            e.widths.clear();
         e.widths.insert(text, w);
         return w;
     }
@@ -92,6 +96,7 @@ public:
     double ascent(const PrintFont& f) const override { return entry(f).metrics.ascent(); }
 
 private:
+    static constexpr qsizetype kKeptWidths = 4096;
     struct Entry {
         Entry(const PrintFont& k, QPaintDevice* device)
             : key(k)
