@@ -269,7 +269,14 @@ bool mayReplace(const QFileInfo& file)
 {
     if (!file.exists())
         return true;
-    return file.isWritable() && (file.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
+    if (!(file.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther)))
+        return false;
+    // The system's answer for this user. A file gone from its name in the meantime (another
+    // program replacing it, which some FUSE disks do in two steps) is no read-only file: only a
+    // refusal makes one.
+    if (::faccessat(AT_FDCWD, encoded(file.absoluteFilePath()).constData(), W_OK, AT_EACCESS) == 0)
+        return true;
+    return errno != EACCES && errno != EPERM && errno != EROFS;
 }
 
 Refusal refusalOf(int error)
