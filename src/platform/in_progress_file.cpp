@@ -327,9 +327,18 @@ QString followLinks(const QString& path, int* error)
 
 bool mayReplace(const QFileInfo& file)
 {
-    if (!file.exists())
+    // The file as it is now, whatever `file` saw before. A file gone from its name in the
+    // meantime (another program replacing it, which some FUSE disks do in two steps) is no
+    // read-only file: only its mode or the system's refusal for this user makes one.
+    const QByteArray name = encoded(file.absoluteFilePath());
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0)
         return true;
-    return file.isWritable() && (file.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
+    if (!(st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)))
+        return false;
+    if (::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) == 0)
+        return true;
+    return errno != EACCES && errno != EPERM && errno != EROFS;
 }
 
 Refusal refusalOf(int error)

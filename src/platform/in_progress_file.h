@@ -39,7 +39,7 @@ QString followLinks(const QString& path, int* error = nullptr);
 
 // Whether an existing file may be replaced by a write of the program's: it has a write
 // permission bit and this user may write it. Root may write anywhere, yet a file made
-// read-only is kept. True for a file that does not exist.
+// read-only is kept. True for a file that does not exist, or no longer does.
 bool mayReplace(const QFileInfo& file);
 
 // Why a write can't be made, as the program tells it. The checks before a write and the system's

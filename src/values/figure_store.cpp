@@ -5,11 +5,14 @@
 #include "numbers/numbers.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <thread>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -161,6 +164,39 @@ std::shared_ptr<db::Snapshot> readTable(const FigureStore& store, const QString&
 
 } // namespace
 
+bool mayBeReplaceMoment(Failure::Kind kind, int systemError)
+{
+    switch (kind) {
+    case Failure::Kind::FileMissing:
+    case Failure::Kind::CannotOpen:
+    case Failure::Kind::NotADatabase:
+    case Failure::Kind::NoTable:
+        return true;
+    case Failure::Kind::ReadOnly:
+    case Failure::Kind::WriteFailed:
+        // What the system answers for a name that went away under the call (or leads to a
+        // file removed since), for a file the disk could not read or write at that moment, for
+        // a name busy then (libfuse's answer when it can't move the old file aside), and what a
+        // network disk answers for a rename it refused after the checks had passed.
+        switch (systemError) {
+        case ENOENT:
+        case ESTALE:
+        case EIO:
+        case ENXIO:
+        case EBUSY:
+        case EAGAIN:
+        case EINTR:
+        case EACCES:
+        case EPERM:
+            return true;
+        default:
+            return false;
+        }
+    default:
+        return false;
+    }
+}
+
 QString storePath(const FigureStore& store)
 {
     return joinPath(programFolder(), store.fileName);
@@ -194,7 +230,41 @@ void setWritableCheck(WritableCheck check)
     writableOverride() = std::move(check);
 }
 
-std::optional<Failure> save(const FigureStore& store, const QStringList& texts)
+namespace {
+
+const Failure* failureIn(const std::optional<Failure>& result)
+{
+    return result ? &*result : nullptr;
+}
+
+const Failure* failureIn(const std::variant<QStringList, Failure>& result)
+{
+    return std::get_if<Failure>(&result);
+}
+
+// Makes tries of a Save or a Restore (`attempt` sets the system's error under its failure)
+// until one succeeds, fails in a way no moment of another program's replace explains, or has
+// failed so for kReplaceMomentMs from the end of the first failed try, which is always tried
+// once more however long it took: the last try's result is then the answer.
+template <class Attempt>
+auto withTriesPastAReplace(Attempt attempt)
+{
+    QElapsedTimer failing;
+    for (;;) {
+        int systemError = 0;
+        auto result = attempt(systemError);
+        const Failure* f = failureIn(result);
+        if (!f || !mayBeReplaceMoment(f->kind, systemError))
+            return result;
+        if (!failing.isValid())
+            failing.start();
+        else if (failing.elapsed() >= kReplaceMomentMs)
+            return result;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+std::optional<Failure> saveOnce(const FigureStore& store, const QStringList& texts, int& systemError)
 {
     const StoreLocation where = storeLocation(store);
     const auto failed = [&where](Failure f) {
@@ -220,6 +290,7 @@ std::optional<Failure> save(const FigureStore& store, const QStringList& texts)
     try {
         readTable(store, where.checkFirst);
     } catch (const DbError& e) {
+        systemError = e.systemError();
         return failed(failureOf(e, where.checkFirst));
     }
     if (!ensureFolder(QFileInfo(path).absolutePath()))
@@ -232,12 +303,13 @@ std::optional<Failure> save(const FigureStore& store, const QStringList& texts)
         table.rows.push_back(std::move(row));
         db::writeDatabase(path, {table});
     } catch (const DbError& e) {
+        systemError = e.systemError();
         return failed(failureOf(e, path));
     }
     return std::nullopt;
 }
 
-std::variant<QStringList, Failure> restore(const FigureStore& store)
+std::variant<QStringList, Failure> restoreOnce(const FigureStore& store, int& systemError)
 {
     const StoreLocation where = storeLocation(store);
     if (where.unreachable)
@@ -247,6 +319,7 @@ std::variant<QStringList, Failure> restore(const FigureStore& store)
     try {
         table = readTable(store, path);
     } catch (const DbError& e) {
+        systemError = e.systemError();
         return failureOf(e, path);
     }
     for (std::size_t c = 0; c < store.columns.size(); ++c)
@@ -266,6 +339,18 @@ std::variant<QStringList, Failure> restore(const FigureStore& store)
         texts << *formed;
     }
     return texts;
+}
+
+} // namespace
+
+std::optional<Failure> save(const FigureStore& store, const QStringList& texts)
+{
+    return withTriesPastAReplace([&](int& systemError) { return saveOnce(store, texts, systemError); });
+}
+
+std::variant<QStringList, Failure> restore(const FigureStore& store)
+{
+    return withTriesPastAReplace([&](int& systemError) { return restoreOnce(store, systemError); });
 }
 
 QString failureMessage(const Failure& f, bool saving, int language, const QStringList& itemNames)

@@ -108,6 +108,23 @@ struct Failure {
     bool savedBefore = true;
 };
 
+// Some file systems replace a file that another program holds open in two steps (FUSE disks
+// through libfuse's high-level layer: sshfs shares, exFAT and FAT sticks): the old file first
+// moves to a hidden name, then the new one takes the name. For that moment the name is missing,
+// or leads to the file that is going away, and a copy of the program saving or restoring the
+// store another copy is saving meets a failure that is no fault of the store's. Save and Restore
+// try again a failure such a moment explains, for kReplaceMomentMs from the first, and tell it
+// only when it lasts: a store is told missing or damaged only when it stays so.
+constexpr int kReplaceMomentMs = 500;
+
+// Whether a failure of Save or Restore (`systemError`: the system's error, errno, under it, or
+// 0) may be such a moment: the name missing, a file there that can't be opened, a file whose
+// header or tables don't read, an error of the disk while it is read or written, or a write the
+// system refused (the name busy or gone under it) after the checks before it had passed. A
+// read-only file or folder found by those checks, a full disk, a lock SQLite has waited for
+// already and what a whole store holds are not.
+bool mayBeReplaceMoment(Failure::Kind kind, int systemError);
+
 // Replaces the stored row with `texts` (one per column, in column order). Every text must read
 // fully as one number (an amount within the fixed-point range for Plain and Entry columns);
 // the first that doesn't is refused before the file is opened. The store must exist and hold

@@ -312,6 +312,67 @@ QStringList inParallelProcesses(int copies, int rounds, const std::function<QStr
     return failed;
 }
 
+namespace {
+
+int runTool(const QString& program, const QStringList& arguments, QString* output = nullptr)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, arguments);
+    if (!p.waitForStarted(10000))
+        return -1;
+    p.waitForFinished(60000);
+    if (output)
+        *output = QString::fromLocal8Bit(p.readAll());
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+} // namespace
+
+FuseDisk::~FuseDisk()
+{
+    if (mounted_ && runTool(QStringLiteral("fusermount"), {QStringLiteral("-u"), point_}) != 0)
+        runTool(QStringLiteral("fusermount"), {QStringLiteral("-uz"), point_});
+    if (!loop_.isEmpty())
+        runTool(QStringLiteral("losetup"), {QStringLiteral("-d"), loop_});
+}
+
+QString FuseDisk::mount(const QString& kind, const QString& folder)
+{
+    if (!QFileInfo::exists(QStringLiteral("/dev/fuse")))
+        return QStringLiteral("the machine has no /dev/fuse");
+    const bool fat = kind == u"fat";
+    const QString format = fat ? QStringLiteral("mkfs.vfat") : QStringLiteral("mkfs.exfat");
+    const QString mounter = fat ? QStringLiteral("fusefat") : QStringLiteral("mount.exfat-fuse");
+    const QStringList system{QStringLiteral("/sbin"), QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin")};
+    for (const QString& tool : {format, mounter, QStringLiteral("fusermount")})
+        if (QStandardPaths::findExecutable(tool).isEmpty() && QStandardPaths::findExecutable(tool, system).isEmpty())
+            return tool + QStringLiteral(" is not installed (packages dosfstools, fusefat, exfatprogs, exfat-fuse, fuse3)");
+    const QString image = folder + QStringLiteral("/disk.img");
+    point_ = folder + QStringLiteral("/disk");
+    QDir().mkpath(point_);
+    QFile file(image);
+    if (!file.open(QIODevice::WriteOnly) || !file.resize(64 << 20))
+        return QStringLiteral("no room for a disk image");
+    file.close();
+    QString said;
+    if (runTool(QStandardPaths::findExecutable(format, system), {image}, &said) != 0)
+        return format + QStringLiteral(" failed: ") + said;
+    QString device = image;
+    if (!fat) {
+        // exfat-fuse mounts a block device only.
+        if (runTool(QStringLiteral("losetup"), {QStringLiteral("-f"), QStringLiteral("--show"), image}, &said) != 0)
+            return QStringLiteral("no loop device can be set up here: ") + said.trimmed();
+        loop_ = said.trimmed();
+        device = loop_;
+    }
+    const QStringList arguments = fat ? QStringList{QStringLiteral("-o"), QStringLiteral("rw+"), device, point_} : QStringList{device, point_};
+    if (runTool(QStandardPaths::findExecutable(mounter, system), arguments, &said) != 0)
+        return mounter + QStringLiteral(" could not mount the image: ") + said.trimmed();
+    mounted_ = true;
+    return QString();
+}
+
 bool killedWhileRunning(const std::function<void()>& work, int delayUs)
 {
     const pid_t child = ::fork();

@@ -153,6 +153,25 @@ std::optional<QString> focusMarkProblem(const QImage& plain, const QImage& marke
 // files they touch: they stand for copies of the program running at once.
 QStringList inParallelProcesses(int copies, int rounds, const std::function<QString(int copy, int round)>& work);
 
+// A disk image of its own, FAT or exFAT, mounted through FUSE (fusefat, exfat-fuse on a loop
+// device) while it lives.
+class FuseDisk {
+public:
+    FuseDisk() = default;
+    ~FuseDisk();
+    FuseDisk(const FuseDisk&) = delete;
+    FuseDisk& operator=(const FuseDisk&) = delete;
+
+    // Makes the image in `folder` and mounts it ("fat" or "exfat"): empty once mounted, else
+    // why it can't be here (no /dev/fuse, a tool missing, no loop device), for the test to skip.
+    QString mount(const QString& kind, const QString& folder);
+    QString point() const { return point_; }
+
+private:
+    QString point_, loop_;
+    bool mounted_ = false;
+};
+
 // Runs `work` in a child process and kills it (SIGKILL, as a user's kill -9 or a stopped
 // machine) after `delayUs` microseconds. False when it had ended before it could be killed.
 bool killedWhileRunning(const std::function<void()>& work, int delayUs);

@@ -66,15 +66,22 @@ class DbError : public std::runtime_error {
 public:
     // LinkLoop: the file's name is a link, and its links lead round in a circle.
     enum class Code { CannotOpen, NotADatabase, NoSuchTable, NoSuchColumn, NoCurrentRow, ReadOnly, WriteFailed, LinkLoop, Other };
-    DbError(Code code, const QString& file, const QString& detail);
+    DbError(Code code, const QString& file, const QString& detail, int systemError = 0);
     Code code() const { return code_; }
     const QString& file() const { return file_; }
     const QString& detail() const { return detail_; }
+    // The system's error (errno) of the step that failed while the file was opened, read or
+    // written, where a step of the system failed: an SQLite error of the disk gives the error
+    // under it (EIO when SQLite kept none), a full disk ENOSPC. 0 for what the checks before a
+    // write refuse, for what the file holds, and for a lock of another program's that SQLite
+    // has waited out its busy timeout for.
+    int systemError() const { return systemError_; }
 
 private:
     Code code_;
     QString file_;
     QString detail_;
+    int systemError_ = 0;
 };
 
 // Case-blind comparison of names and texts, as the Access engine compares: letters of any

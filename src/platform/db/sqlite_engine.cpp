@@ -35,6 +35,8 @@ QString message(sqlite3* db)
 [[noreturn]] void fail(sqlite3* db, int rc, const QString& path, const QString& doing)
 {
     const QString why = message(db);
+    // The system's error under SQLite's, where a call of the system failed.
+    const int system = db ? sqlite3_system_errno(db) : 0;
     switch (rc & 0xff) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
@@ -43,16 +45,18 @@ QString message(sqlite3* db)
     case SQLITE_CANTOPEN:
     case SQLITE_PERM:
     case SQLITE_AUTH:
-        throw DbError(Code::CannotOpen, path, QStringLiteral("the file can't be opened (%1 %2)").arg(doing, why));
+        throw DbError(Code::CannotOpen, path, QStringLiteral("the file can't be opened (%1 %2)").arg(doing, why), system);
     case SQLITE_READONLY:
         throw DbError(Code::ReadOnly, path, QStringLiteral("the file is read-only (%1 %2)").arg(doing, why));
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
+        // SQLite has waited for the lock already (the busy timeout): no system error to try
+        // again for.
         throw DbError(Code::Other, path, QStringLiteral("the file is locked by another program (%1 %2)").arg(doing, why));
     case SQLITE_FULL:
-        throw DbError(Code::WriteFailed, path, QStringLiteral("there is no space left on the disk (%1 %2)").arg(doing, why));
+        throw DbError(Code::WriteFailed, path, QStringLiteral("there is no space left on the disk (%1 %2)").arg(doing, why), ENOSPC);
     case SQLITE_IOERR:
-        throw DbError(Code::WriteFailed, path, QStringLiteral("the disk reported an error (%1 %2)").arg(doing, why));
+        throw DbError(Code::WriteFailed, path, QStringLiteral("the disk reported an error (%1 %2)").arg(doing, why), system ? system : EIO);
     default:
         throw DbError(Code::Other, path, QStringLiteral("%1 failed: %2").arg(doing, why));
     }
@@ -369,7 +373,8 @@ void writeDatabase(const QString& path, const std::vector<TableData>& tables)
     // same store never takes it for a leftover.
     files::InProgressFile made;
     if (!made.create(to.file))
-        throw DbError(codeOf(made.error()), path, QStringLiteral("no new file can be written in the folder %1 (%2)").arg(folder, systemSays(made.error())));
+        throw DbError(codeOf(made.error()), path, QStringLiteral("no new file can be written in the folder %1 (%2)").arg(folder, systemSays(made.error())),
+                      made.error());
 
     // The new file is the program's alone until it takes its name: SQLite takes no locks of its
     // own on it, which would meet the hold on the file, or wait for a lock manager out of reach.
@@ -393,7 +398,8 @@ void writeDatabase(const QString& path, const std::vector<TableData>& tables)
 
     // rename() replaces the old file in one step: a reader sees the old file or the new one.
     if (!made.replace(to.file))
-        throw DbError(codeOf(made.error()), path, QStringLiteral("the new file could not take the old one's place (%1)").arg(systemSays(made.error())));
+        throw DbError(codeOf(made.error()), path, QStringLiteral("the new file could not take the old one's place (%1)").arg(systemSays(made.error())),
+                      made.error());
 }
 
 void writeSingleRowTable(const QString& path, const QString& table, const QStringList& columns, const std::vector<double>& values)

@@ -78,11 +78,12 @@ bool Value::operator==(const Value& o) const
     return false;
 }
 
-DbError::DbError(Code code, const QString& file, const QString& detail)
+DbError::DbError(Code code, const QString& file, const QString& detail, int systemError)
     : std::runtime_error((file.isEmpty() ? detail : file + QStringLiteral(": ") + detail).toStdString())
     , code_(code)
     , file_(file)
     , detail_(detail)
+    , systemError_(systemError)
 {
 }
 

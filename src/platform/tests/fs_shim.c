@@ -9,8 +9,15 @@
  *     no-locks          the lock manager can't be reached: every lock answers ENOLCK (NFS)
  *     stop-at-rename    a rename into the folder never returns: the program stops there, to be
  *                       killed at that step by the test (notes "stopped")
+ *     two-step-replace  a rename over an existing file replaces it in two steps, as libfuse's
+ *                       high-level layer does for a file another program holds open (sshfs,
+ *                       exFAT and FAT through FUSE): the old file first moves to a hidden
+ *                       ".fuse_hidden<hex>" name in its folder, and only after a pause
+ *                       (KIV_FS_SHIM_PAUSE_US microseconds, 2000 when unset) does the new file
+ *                       take the name; the hidden one is then removed
  *   KIV_FS_SHIM_LOG   a file that gets one line for each call answered so ("modes", "links",
- *                     "locks", "stopped"), so that a test knows the answers were met. */
+ *                     "locks", "stopped", "two-step-replace"), so that a test knows the answers
+ *                     were met. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -154,18 +161,6 @@ int renameat2(int fromdir, const char* from, int todir, const char* to, unsigned
     return REAL("renameat2", int (*)(int, const char*, int, const char*, unsigned int))(fromdir, from, todir, to, flags);
 }
 
-/* ---- a stop before a rename ---- */
-
-int rename(const char* from, const char* to)
-{
-    if (answers("stop-at-rename") && underRoot(to)) {
-        note("stopped");
-        for (;;)
-            pause();
-    }
-    return REAL("rename", int (*)(const char*, const char*))(from, to);
-}
-
 /* ---- locks ---- */
 
 static int lockCommand(int cmd)
@@ -201,4 +196,49 @@ int fcntl64(int fd, int cmd, ...)
     void* arg = va_arg(ap, void*);
     va_end(ap);
     return shimFcntl(fd, cmd, arg);
+}
+
+/* ---- replacing a file in two steps ---- */
+
+static int realRename(const char* from, const char* to)
+{
+    return REAL("rename", int (*)(const char*, const char*))(from, to);
+}
+
+static int twoStepRename(const char* from, const char* to)
+{
+    struct stat st;
+    if (!answers("two-step-replace") || !underRoot(to) || lstat(to, &st) != 0 || S_ISDIR(st.st_mode))
+        return realRename(from, to);
+    static unsigned counter;
+    char hidden[PATH_MAX];
+    const char* slash = strrchr(to, '/');
+    const int folder = slash ? (int)(slash - to + 1) : 0;
+    snprintf(hidden, sizeof hidden, "%.*s.fuse_hidden%08x%08x", folder, to, (unsigned)getpid(),
+             __atomic_add_fetch(&counter, 1, __ATOMIC_RELAXED));
+    if (realRename(to, hidden) != 0)
+        return -1;
+    note("two-step-replace");
+    const char* pause = getenv("KIV_FS_SHIM_PAUSE_US");
+    usleep(pause ? (useconds_t)strtoul(pause, NULL, 10) : 2000);
+    if (realRename(from, to) != 0) {
+        const int error = errno;
+        realRename(hidden, to);
+        errno = error;
+        return -1;
+    }
+    unlink(hidden);
+    return 0;
+}
+
+/* ---- a stop before a rename ---- */
+
+int rename(const char* from, const char* to)
+{
+    if (answers("stop-at-rename") && underRoot(to)) {
+        note("stopped");
+        for (;;)
+            pause();
+    }
+    return twoStepRename(from, to);
 }

@@ -156,73 +156,6 @@ QStringList entries(const QString& folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-int run(const QString& program, const QStringList& arguments, QString* output = nullptr)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(program, arguments);
-    if (!p.waitForStarted(10000))
-        return -1;
-    p.waitForFinished(60000);
-    if (output)
-        *output = QString::fromLocal8Bit(p.readAll());
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-}
-
-// A disk image of its own mounted through FUSE while it lives.
-class Disk {
-public:
-    ~Disk()
-    {
-        if (mounted_ && run(u"fusermount"_s, {u"-u"_s, point_}) != 0)
-            run(u"fusermount"_s, {u"-uz"_s, point_});
-        if (!loop_.isEmpty())
-            run(u"losetup"_s, {u"-d"_s, loop_});
-    }
-
-    // Why it can't be mounted here, or empty once it is.
-    QString mount(const QString& kind, const QString& folder)
-    {
-        if (!QFileInfo::exists(u"/dev/fuse"_s))
-            return u"the machine has no /dev/fuse"_s;
-        const bool fat = kind == u"fat";
-        const QString format = fat ? u"mkfs.vfat"_s : u"mkfs.exfat"_s;
-        const QString mounter = fat ? u"fusefat"_s : u"mount.exfat-fuse"_s;
-        for (const QString& tool : {format, mounter, u"fusermount"_s})
-            if (QStandardPaths::findExecutable(tool).isEmpty() && QStandardPaths::findExecutable(tool, {u"/sbin"_s, u"/usr/sbin"_s}).isEmpty())
-                return tool + u" is not installed (packages dosfstools, fusefat, exfatprogs, exfat-fuse, fuse3)"_s;
-        const QString image = folder + u"/disk.img"_s;
-        point_ = folder + u"/disk"_s;
-        QDir().mkpath(point_);
-        QFile file(image);
-        if (!file.open(QIODevice::WriteOnly) || !file.resize(64 << 20))
-            return u"no room for a disk image"_s;
-        file.close();
-        QString said;
-        if (run(QStandardPaths::findExecutable(format, {u"/sbin"_s, u"/usr/sbin"_s, u"/usr/bin"_s}), {image}, &said) != 0)
-            return format + u" failed: "_s + said;
-        QString device = image;
-        if (!fat) {
-            // exfat-fuse mounts a block device only.
-            if (run(u"losetup"_s, {u"-f"_s, u"--show"_s, image}, &said) != 0)
-                return u"no loop device can be set up here: "_s + said.trimmed();
-            loop_ = said.trimmed();
-            device = loop_;
-        }
-        const QStringList arguments = fat ? QStringList{u"-o"_s, u"rw+"_s, device, point_} : QStringList{device, point_};
-        if (run(QStandardPaths::findExecutable(mounter, {u"/sbin"_s, u"/usr/sbin"_s, u"/usr/bin"_s}), arguments, &said) != 0)
-            return mounter + u" could not mount the image: "_s + said.trimmed();
-        mounted_ = true;
-        return QString();
-    }
-
-    QString point() const { return point_; }
-
-private:
-    QString point_, loop_;
-    bool mounted_ = false;
-};
-
 // The user's home for one test, with its documents folder where the printouts and the
 // workbooks go.
 class Home {
@@ -390,7 +323,7 @@ void TstFileWrites::fileSystems()
     QFETCH(QStringList, met);
     QTemporaryDir base;
     QString folder = base.filePath(u"home"_s);
-    Disk mounted;
+    kivtest::FuseDisk mounted;
     if (!disk.isEmpty()) {
         const QString why = mounted.mount(disk, base.path());
         if (!why.isEmpty())

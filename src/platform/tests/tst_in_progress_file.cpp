@@ -45,6 +45,7 @@ private slots:
     void followLinks();
     void markedNamesOfLongNames_data();
     void markedNamesOfLongNames();
+    void mayReplace();
 };
 
 void TstInProgressFile::onlyAbandonedMarkedFilesGo_data()
@@ -354,6 +355,24 @@ void TstInProgressFile::markedNamesOfLongNames()
         QVERIFY(!name.contains(QChar::ReplacementCharacter));
         QCOMPARE(matcher.marks(name), marks);
     }
+}
+
+// A file may be replaced unless it is made read-only; one gone from its name since it was looked
+// at (another program replacing it in two steps, as some FUSE disks do) is no read-only file.
+void TstInProgressFile::mayReplace()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"store.mdb"_s);
+    QVERIFY(kivtest::writeFile(path, "a store"));
+    QVERIFY(files::mayReplace(QFileInfo(path)));
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    QVERIFY(!files::mayReplace(QFileInfo(path)));
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+    const QFileInfo seen(path);
+    QVERIFY(seen.exists());
+    QVERIFY(QFile::remove(path));
+    QVERIFY(files::mayReplace(seen));
+    QVERIFY(files::mayReplace(QFileInfo(path)));
 }
 
 KIV_TEST_MAIN(TstInProgressFile)

@@ -7,12 +7,17 @@
 #include "values/figure_store.h"
 #include "values3/three_year_values.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <chrono>
 #include <csignal>
+#include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace kiv::store;
@@ -78,6 +83,42 @@ struct ReadOnlyProgramFolder {
 const std::vector<Value> kDeliveredRow{Value::number(1), Value::number(2), Value::number(3)};
 const QStringList kDeliveredTexts{u"1"_s, u" 2"_s, u"3"_s};
 
+// The figures a copy of the program saves in a round: each amount one more than the one before,
+// so that a row mixed from two saves shows.
+QStringList copyFigures(int copy, int round)
+{
+    QStringList texts;
+    for (int i = 0; i < kiv::values3::kAmountCount; ++i)
+        texts << QString::number(copy * 1000000 + round * 100 + i);
+    return texts;
+}
+
+// Why a restored row is not the row of one Save (or the zeros of a new store), or empty.
+QString mixedRow(const QStringList& row)
+{
+    if (row.count(u"0"_s) == row.size())
+        return QString();
+    for (int i = 1; i < row.size(); ++i)
+        if (row[i].toLongLong() - row[0].toLongLong() != i)
+            return u"a row mixed from two saves: "_s + row.join(u',');
+    return QString();
+}
+
+// SQLite's own check of a whole database file: "ok", or what it found.
+QString integrity(const QString& path)
+{
+    sqlite3* db = nullptr;
+    QString result = u"can't be opened"_s;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            result = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close_v2(db);
+    return result;
+}
+
 } // namespace
 
 // Save succeeded; otherwise the failure's message tells why.
@@ -109,6 +150,12 @@ private slots:
     void unreachableOwnStore();
     void leftoversOfKilledSaves();
     void twoCopiesSaveOneStore();
+    void replaceMoments_data();
+    void replaceMoments();
+    void failuresThatPass_data();
+    void failuresThatPass();
+    void copiesOnDisksThatReplaceInTwoSteps_data();
+    void copiesOnDisksThatReplaceInTwoSteps();
     void linkedStores();
     void accessStore();
     void deliveredStore();
@@ -601,12 +648,7 @@ void TestFigureStore::twoCopiesSaveOneStore()
     const FigureStore& store = kiv::values3::savedFigures();
     writeZeros(store);
     const QStringList before = QDir(program.folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-    const auto figures = [](int copy, int round) {
-        QStringList texts;
-        for (int i = 0; i < kiv::values3::kAmountCount; ++i)
-            texts << QString::number(copy * 1000000 + round * 100 + i);
-        return texts;
-    };
+    const auto figures = copyFigures;
     const QStringList failed = kivtest::inParallelProcesses(2, 300, [&](int copy, int round) {
         if (const auto f = save(store, figures(copy, round)))
             return failureMessage(*f, true, 0, {});
@@ -614,16 +656,196 @@ void TestFigureStore::twoCopiesSaveOneStore()
         if (!std::holds_alternative<QStringList>(back))
             return failureMessage(std::get<Failure>(back), false, 0, {});
         // Whatever copy saved last, its row is whole: every value from one Save.
-        const QStringList row = std::get<QStringList>(back);
-        for (int i = 1; i < row.size(); ++i)
-            if (row[i].toLongLong() - row[0].toLongLong() != i)
-                return u"a row mixed from two saves: "_s + row.join(u',');
-        return QString();
+        return mixedRow(std::get<QStringList>(back));
     });
     QVERIFY2(failed.isEmpty(), qPrintable(u"%1 failed saves, the first: "_s.arg(failed.size()) + failed.mid(0, 3).join(u'\n')));
     QCOMPARE(QDir(program.folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
     const QStringList last = std::get<QStringList>(restore(store));
     QVERIFY(last == figures(1, 300) || last == figures(2, 300));
+}
+
+// Which failures a moment of another program's two-step replace explains: those of a name
+// missing or leading to a file going away, a header or table that doesn't read, an error of
+// the disk, a write the system refused after the checks passed; never what the checks before a
+// write found, a full disk, a lock already waited for or what a whole store holds.
+void TestFigureStore::replaceMoments_data()
+{
+    QTest::addColumn<Failure::Kind>("kind");
+    QTest::addColumn<int>("systemError");
+    QTest::addColumn<bool>("moment");
+    using K = Failure::Kind;
+    QTest::newRow("the name missing") << K::FileMissing << ENOENT << true;
+    QTest::newRow("there, but can't be opened") << K::CannotOpen << ENOENT << true;
+    QTest::newRow("a header that does not read") << K::NotADatabase << 0 << true;
+    QTest::newRow("no table read") << K::NoTable << 0 << true;
+    QTest::newRow("an error of the disk while read") << K::WriteFailed << EIO << true;
+    QTest::newRow("the name busy under the rename") << K::WriteFailed << EBUSY << true;
+    QTest::newRow("a lock waited for already") << K::WriteFailed << 0 << false;
+    QTest::newRow("the name gone under the rename") << K::WriteFailed << ENOENT << true;
+    QTest::newRow("the rename refused after the checks passed") << K::ReadOnly << EPERM << true;
+    QTest::newRow("read-only found by the checks") << K::ReadOnly << 0 << false;
+    QTest::newRow("a read-only disk") << K::ReadOnly << EROFS << false;
+    QTest::newRow("a full disk") << K::WriteFailed << ENOSPC << false;
+    QTest::newRow("over the quota") << K::WriteFailed << EDQUOT << false;
+    QTest::newRow("a folder in its place") << K::IsFolder << 0 << false;
+    QTest::newRow("a circle of links") << K::LinkLoop << ELOOP << false;
+    QTest::newRow("the own store out of reach") << K::Unreachable << EACCES << false;
+    QTest::newRow("no column") << K::NoColumn << 0 << false;
+    QTest::newRow("no row") << K::Empty << 0 << false;
+    QTest::newRow("no value") << K::NullValue << 0 << false;
+    QTest::newRow("not an amount stored") << K::BadValue << 0 << false;
+    QTest::newRow("not an amount typed") << K::NotANumber << 0 << false;
+}
+
+void TestFigureStore::replaceMoments()
+{
+    QFETCH(Failure::Kind, kind);
+    QFETCH(int, systemError);
+    QFETCH(bool, moment);
+    QCOMPARE(mayBeReplaceMoment(kind, systemError), moment);
+}
+
+// A store missing, empty or damaged for a moment, as another program's two-step replace leaves
+// its name, and whole again a little later: Save and Restore go through without a word. One
+// that stays so is told, after the fixed time and not much later.
+void TestFigureStore::failuresThatPass_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<bool>("saving");
+    QTest::addColumn<bool>("lasts");
+    QTest::addColumn<Failure::Kind>("told");
+    for (const bool saving : {false, true}) {
+        const char* what = saving ? "Save" : "Restore";
+        QTest::addRow("name missing for a moment, %s", what) << u"missing"_s << saving << false << Failure::Kind::FileMissing;
+        QTest::addRow("empty for a moment, %s", what) << u"empty"_s << saving << false << Failure::Kind::NotADatabase;
+        QTest::addRow("half a store for a moment, %s", what) << u"half"_s << saving << false << Failure::Kind::NotADatabase;
+        QTest::addRow("name missing for good, %s", what) << u"missing"_s << saving << true << Failure::Kind::FileMissing;
+        QTest::addRow("half a store for good, %s", what) << u"half"_s << saving << true << Failure::Kind::NotADatabase;
+    }
+}
+
+void TestFigureStore::failuresThatPass()
+{
+    QFETCH(QString, fixture);
+    QFETCH(bool, saving);
+    QFETCH(bool, lasts);
+    QFETCH(Failure::Kind, told);
+    kivtest::Program program;
+    const FigureStore& store = smallStore();
+    const QString path = storePath(store);
+    const QString whole = kiv::joinPath(program.folder(), u"whole.keep"_s);
+    writeStore(store, store.table, smallColumns(), {kDeliveredRow});
+    QVERIFY(QFile::copy(path, whole));
+    if (fixture == u"missing")
+        QVERIFY(QFile::remove(path));
+    else
+        program.writeFile(store.fileName, fixture == u"empty" ? QByteArray() : readAll(whole).left(readAll(whole).size() / 2));
+
+    // The whole store takes the name again a moment after the first try, a tenth of the time
+    // the tries go on.
+    std::thread replace;
+    if (!lasts)
+        replace = std::thread([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(kReplaceMomentMs / 10));
+            ::rename(QFile::encodeName(whole).constData(), QFile::encodeName(path).constData());
+        });
+    QElapsedTimer clock;
+    clock.start();
+    std::optional<Failure> failed;
+    if (saving) {
+        failed = save(store, {u"7"_s, u" 8"_s, u"9"_s});
+    } else {
+        auto restored = restore(store);
+        if (auto* f = std::get_if<Failure>(&restored))
+            failed = *f;
+        else
+            QCOMPARE(std::get<QStringList>(restored), kDeliveredTexts);
+    }
+    const qint64 took = clock.elapsed();
+    if (replace.joinable())
+        replace.join();
+    if (!lasts) {
+        QVERIFY2(!failed, failed ? qPrintable(failureMessage(*failed, saving, 0, {})) : "");
+        if (saving)
+            QCOMPARE(std::get<QStringList>(restore(store)), (QStringList{u"7"_s, u" 8"_s, u"9"_s}));
+        return;
+    }
+    QVERIFY(failed);
+    QCOMPARE(failed->kind, told);
+    QCOMPARE(failed->file, path);
+    QVERIFY2(took >= kReplaceMomentMs, qPrintable(u"told after %1 ms"_s.arg(took)));
+    QVERIFY2(took < 20 * kReplaceMomentMs, qPrintable(u"told after %1 ms"_s.arg(took)));
+}
+
+// Copies of the program on a disk that replaces a file held open in two steps, two saving and
+// one restoring the same store over and over: none of them has a word to say, every row
+// restored is one Save's, the store is whole at the end and nothing is left beside it. The
+// steps given by the preloaded library (with a pause between them), and a real exFAT disk
+// through exfat-fuse where the machine can mount one.
+void TestFigureStore::copiesOnDisksThatReplaceInTwoSteps_data()
+{
+    QTest::addColumn<QString>("answers");
+    QTest::addColumn<QString>("disk");
+    QTest::newRow("a replace in two steps with a pause between") << u"two-step-replace"_s << QString();
+    QTest::newRow("an exFAT disk through exfat-fuse") << QString() << u"exfat"_s;
+}
+
+void TestFigureStore::copiesOnDisksThatReplaceInTwoSteps()
+{
+    QFETCH(QString, answers);
+    QFETCH(QString, disk);
+    constexpr int kRounds = 100;
+    QTemporaryDir base;
+    QString folder = base.filePath(u"program"_s);
+    kivtest::FuseDisk mounted;
+    if (!disk.isEmpty()) {
+        const QString why = mounted.mount(disk, base.path());
+        if (!why.isEmpty())
+            QSKIP(qPrintable(u"no "_s + disk + u" disk: "_s + why));
+        folder = mounted.point() + u"/program"_s;
+    }
+    QVERIFY(QDir().mkpath(folder));
+    const QString log = base.filePath(u"answers.log"_s);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!answers.isEmpty()) {
+        env.insert(u"LD_PRELOAD"_s, QStringLiteral(KIV_FS_SHIM_LIBRARY));
+        env.insert(u"KIV_FS_SHIM"_s, answers);
+        env.insert(u"KIV_FS_SHIM_ROOT"_s, folder);
+        env.insert(u"KIV_FS_SHIM_LOG"_s, log);
+        // The library comes before the sanitizers' runtime in a sanitizer build.
+        env.insert(u"ASAN_OPTIONS"_s, env.value(u"ASAN_OPTIONS"_s) + u":verify_asan_link_order=0"_s);
+    }
+    QProcess copies;
+    copies.setProcessEnvironment(env);
+    copies.setProcessChannelMode(QProcess::MergedChannels);
+    copies.start(QCoreApplication::applicationFilePath(), {u"--save-and-restore"_s, folder, u"2"_s, u"1"_s, QString::number(kRounds)});
+    QVERIFY(copies.waitForFinished(240000));
+    const QString said = QString::fromLocal8Bit(copies.readAll());
+    QVERIFY2(copies.exitStatus() == QProcess::NormalExit && copies.exitCode() == 0, qPrintable(said));
+    QStringList told;
+    for (const QString& line : said.split(u'\n'))
+        if (line.startsWith(u"told: "))
+            told << line;
+    QVERIFY2(told.isEmpty(), qPrintable(u"%1 messages, the first: "_s.arg(told.size()) + told.mid(0, 3).join(u'\n')));
+    QVERIFY2(said.contains(u"saves %1, restores %2, "_s.arg(2 * kRounds).arg(kRounds)), qPrintable(said));
+
+    const FigureStore& store = kiv::values3::savedFigures();
+    const QString path = kiv::joinPath(folder, store.fileName);
+    QCOMPARE(integrity(path), u"ok"_s);
+    const auto table = kiv::db::Database::open(path, true)->openSnapshot(store.table);
+    QCOMPARE(table->rowCount(), 1);
+    QStringList row;
+    for (int i = 0; i < kiv::values3::kAmountCount; ++i)
+        row << table->value(0, i).toText();
+    QCOMPARE(mixedRow(row), QString());
+    for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        QVERIFY2(name == store.fileName || (!disk.isEmpty() && name.startsWith(u".fuse_hidden")), qPrintable(name));
+    if (!answers.isEmpty()) {
+        // The Saves' replaces took the two steps (all but those that met the name missing
+        // between another's two).
+        const qsizetype replaces = QString::fromLatin1(kivtest::readFile(log)).count(u"two-step-replace\n"_s);
+        QVERIFY2(replaces >= kRounds, qPrintable(u"%1 replaces in two steps"_s.arg(replaces)));
+    }
 }
 
 // A store that is a link stays one: Save writes the file it names. A Save with no figures saved
@@ -774,5 +996,68 @@ void TestFigureStore::messages()
     QCOMPARE(failureMessage(f, saving, language, kiv::values3::amountDescriptions(language)), message);
 }
 
-KIV_TEST_MAIN(TestFigureStore)
+// What the copies started by copiesOnDisksThatReplaceInTwoSteps do, all at once: `savers`
+// copies save the three-year store in `folder` (the program folder), `restorers` copies restore
+// it, `rounds` times each. Prints a line "told: ..." for each message a copy would have shown,
+// and at the end the count of saves and restores and the longest of them. The store is made
+// first when there is none. Run by hand for many rounds on a disk of one's choosing.
+static int saveAndRestore(const QString& folder, int savers, int restorers, int rounds)
+{
+    kiv::setProgramFolder(folder);
+    kiv::setUserDataFolder(folder + u"/no data home/kiv_2000"_s);
+    setWritableCheck([](const QString&) { return true; });
+    const FigureStore& store = kiv::values3::savedFigures();
+    if (!QFileInfo::exists(storePath(store)))
+        writeZeros(store);
+    const QStringList failed = kivtest::inParallelProcesses(savers + restorers, rounds, [&](int copy, int round) {
+        static qint64 longest = 0;
+        QElapsedTimer clock;
+        clock.start();
+        QString why;
+        if (copy <= savers) {
+            if (const auto f = save(store, copyFigures(copy, round)))
+                why = failureMessage(*f, true, 0, {});
+        } else {
+            const auto back = restore(store);
+            if (const auto* f = std::get_if<Failure>(&back))
+                why = failureMessage(*f, false, 0, {});
+            else
+                why = mixedRow(std::get<QStringList>(back));
+        }
+        longest = std::max(longest, clock.elapsed());
+        // The copy's last round tells its longest Save or Restore too.
+        if (round == rounds)
+            why += u"\tlongest: %1 ms"_s.arg(longest);
+        return why;
+    });
+    QTextStream out(stdout);
+    qint64 longest = 0;
+    int messages = 0;
+    for (QString line : failed) {
+        const qsizetype at = line.lastIndexOf(u"\tlongest: "_s);
+        if (at >= 0) {
+            longest = std::max(longest, line.mid(at + 10).section(u' ', 0, 0).toLongLong());
+            line.truncate(at);
+            if (line.endsWith(u": "))
+                continue;
+        }
+        out << u"told: "_s << line << Qt::endl;
+        ++messages;
+    }
+    out << u"saves %1, restores %2, messages %3, longest %4 ms"_s.arg(savers * rounds).arg(restorers * rounds).arg(messages).arg(longest)
+        << Qt::endl;
+    return 0;
+}
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    kivtest::setupTestApplication(app);
+    if (argc == 6 && qstrcmp(argv[1], "--save-and-restore") == 0)
+        return saveAndRestore(QFile::decodeName(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
+    kivtest::detail::Guarded<TestFigureStore> tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return kivtest::detail::exec(tc, argc, argv);
+}
+
 #include "tst_figure_store.moc"
