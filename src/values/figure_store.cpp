@@ -311,7 +311,18 @@ std::optional<Failure> saveOnce(const FigureStore& store, const QStringList& tex
 
 std::variant<QStringList, Failure> restoreOnce(const FigureStore& store, int& systemError)
 {
-    const StoreLocation where = storeLocation(store);
+    StoreLocation where = storeLocation(store);
+    // The user's own store missing while the folder the first Save made for it is there: another
+    // copy may be replacing it in two steps at this moment. It is waited for, for such a moment,
+    // before the delivered figures are read in its place.
+    if (where.restoreFrom != where.saveTo && QFileInfo(QFileInfo(where.saveTo).absolutePath()).isDir()) {
+        QElapsedTimer waiting;
+        waiting.start();
+        while (where.restoreFrom != where.saveTo && !where.unreachable && waiting.elapsed() < kReplaceMomentMs) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            where = storeLocation(store);
+        }
+    }
     if (where.unreachable)
         return unreachableStore(where);
     const QString path = where.restoreFrom;

@@ -94,6 +94,12 @@ QStringList copyFigures(int copy, int round)
 }
 
 // Why a restored row is not the row of one Save (or the zeros of a new store), or empty.
+// The user's own data folder of the copies that save and restore the user's own store.
+QString ownStoreFolder(const QString& folder)
+{
+    return folder + u"/data/kiv_2000"_s;
+}
+
 QString mixedRow(const QStringList& row)
 {
     if (row.count(u"0"_s) == row.size())
@@ -786,14 +792,18 @@ void TestFigureStore::copiesOnDisksThatReplaceInTwoSteps_data()
 {
     QTest::addColumn<QString>("answers");
     QTest::addColumn<QString>("disk");
-    QTest::newRow("a replace in two steps with a pause between") << u"two-step-replace"_s << QString();
-    QTest::newRow("an exFAT disk through exfat-fuse") << QString() << u"exfat"_s;
+    QTest::addColumn<QString>("store"); // "program": the program folder's; "own": the user's own
+    QTest::newRow("a replace in two steps with a pause between") << u"two-step-replace"_s << QString() << u"program"_s;
+    // The user's own store missing for a moment is no reason to restore the delivered one.
+    QTest::newRow("the user's own store, a replace in two steps") << u"two-step-replace"_s << QString() << u"own"_s;
+    QTest::newRow("an exFAT disk through exfat-fuse") << QString() << u"exfat"_s << u"program"_s;
 }
 
 void TestFigureStore::copiesOnDisksThatReplaceInTwoSteps()
 {
     QFETCH(QString, answers);
     QFETCH(QString, disk);
+    QFETCH(QString, store);
     constexpr int kRounds = 100;
     QTemporaryDir base;
     QString folder = base.filePath(u"program"_s);
@@ -818,7 +828,7 @@ void TestFigureStore::copiesOnDisksThatReplaceInTwoSteps()
     QProcess copies;
     copies.setProcessEnvironment(env);
     copies.setProcessChannelMode(QProcess::MergedChannels);
-    copies.start(QCoreApplication::applicationFilePath(), {u"--save-and-restore"_s, folder, u"2"_s, u"1"_s, QString::number(kRounds)});
+    copies.start(QCoreApplication::applicationFilePath(), {u"--save-and-restore"_s, folder, u"2"_s, u"1"_s, QString::number(kRounds), store});
     QVERIFY(copies.waitForFinished(240000));
     const QString said = QString::fromLocal8Bit(copies.readAll());
     QVERIFY2(copies.exitStatus() == QProcess::NormalExit && copies.exitCode() == 0, qPrintable(said));
@@ -829,17 +839,19 @@ void TestFigureStore::copiesOnDisksThatReplaceInTwoSteps()
     QVERIFY2(told.isEmpty(), qPrintable(u"%1 messages, the first: "_s.arg(told.size()) + told.mid(0, 3).join(u'\n')));
     QVERIFY2(said.contains(u"saves %1, restores %2, "_s.arg(2 * kRounds).arg(kRounds)), qPrintable(said));
 
-    const FigureStore& store = kiv::values3::savedFigures();
-    const QString path = kiv::joinPath(folder, store.fileName);
+    const FigureStore& figures = kiv::values3::savedFigures();
+    if (store == u"own")
+        folder = ownStoreFolder(folder);
+    const QString path = kiv::joinPath(folder, figures.fileName);
     QCOMPARE(integrity(path), u"ok"_s);
-    const auto table = kiv::db::Database::open(path, true)->openSnapshot(store.table);
+    const auto table = kiv::db::Database::open(path, true)->openSnapshot(figures.table);
     QCOMPARE(table->rowCount(), 1);
     QStringList row;
     for (int i = 0; i < kiv::values3::kAmountCount; ++i)
         row << table->value(0, i).toText();
     QCOMPARE(mixedRow(row), QString());
     for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-        QVERIFY2(name == store.fileName || (!disk.isEmpty() && name.startsWith(u".fuse_hidden")), qPrintable(name));
+        QVERIFY2(name == figures.fileName || (!disk.isEmpty() && name.startsWith(u".fuse_hidden")), qPrintable(name));
     if (!answers.isEmpty()) {
         // The Saves' replaces took the two steps (all but those that met the name missing
         // between another's two).
@@ -997,18 +1009,26 @@ void TestFigureStore::messages()
 }
 
 // What the copies started by copiesOnDisksThatReplaceInTwoSteps do, all at once: `savers`
-// copies save the three-year store in `folder` (the program folder), `restorers` copies restore
-// it, `rounds` times each. Prints a line "told: ..." for each message a copy would have shown,
-// and at the end the count of saves and restores and the longest of them. The store is made
-// first when there is none. Run by hand for many rounds on a disk of one's choosing.
-static int saveAndRestore(const QString& folder, int savers, int restorers, int rounds)
+// copies save the three-year store in `folder` (the program folder's, or with `where` "own" the
+// user's own store, in ownStoreFolder(folder), the program folder closed and its delivered store
+// all zeros), `restorers` copies restore it, `rounds` times each. Prints a line "told: ..." for
+// each message a copy would have shown (and for the delivered zeros restored in place of the
+// user's own figures), and at the end the count of saves and restores and the longest of them.
+// The store is made first when there is none. Run by hand for many rounds on a disk of one's
+// choosing.
+static int saveAndRestore(const QString& folder, int savers, int restorers, int rounds, const QString& where)
 {
-    kiv::setProgramFolder(folder);
-    kiv::setUserDataFolder(folder + u"/no data home/kiv_2000"_s);
-    setWritableCheck([](const QString&) { return true; });
+    const bool own = where == u"own";
+    kiv::setProgramFolder(own ? folder + u"/program"_s : folder);
+    kiv::setUserDataFolder(own ? ownStoreFolder(folder) : folder + u"/no data home/kiv_2000"_s);
+    setWritableCheck([own](const QString&) { return !own; });
     const FigureStore& store = kiv::values3::savedFigures();
+    if (own)
+        QDir().mkpath(folder + u"/program"_s);
     if (!QFileInfo::exists(storePath(store)))
         writeZeros(store);
+    if (own && !QFileInfo::exists(kiv::joinPath(ownStoreFolder(folder), store.fileName)))
+        save(store, copyFigures(0, 0));
     const QStringList failed = kivtest::inParallelProcesses(savers + restorers, rounds, [&](int copy, int round) {
         static qint64 longest = 0;
         QElapsedTimer clock;
@@ -1021,6 +1041,8 @@ static int saveAndRestore(const QString& folder, int savers, int restorers, int 
             const auto back = restore(store);
             if (const auto* f = std::get_if<Failure>(&back))
                 why = failureMessage(*f, false, 0, {});
+            else if (own && std::get<QStringList>(back).count(u"0"_s) == std::get<QStringList>(back).size())
+                why = u"the delivered figures were restored in place of the user's own"_s;
             else
                 why = mixedRow(std::get<QStringList>(back));
         }
@@ -1053,8 +1075,9 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     kivtest::setupTestApplication(app);
-    if (argc == 6 && qstrcmp(argv[1], "--save-and-restore") == 0)
-        return saveAndRestore(QFile::decodeName(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
+    if ((argc == 6 || argc == 7) && qstrcmp(argv[1], "--save-and-restore") == 0)
+        return saveAndRestore(QFile::decodeName(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]),
+                              argc == 7 ? QString::fromLatin1(argv[6]) : u"program"_s);
     kivtest::detail::Guarded<TestFigureStore> tc;
     QTEST_SET_MAIN_SOURCE_PATH
     return kivtest::detail::exec(tc, argc, argv);
