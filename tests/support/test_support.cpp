@@ -28,6 +28,8 @@
 #include <climits>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <exception>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -394,8 +396,12 @@ bool killedWhileRunning(const std::function<void()>& work, int delayUs)
 bool killedAfterMark(const std::function<void(const std::function<void()>& mark)>& work, int marks, int delayUs,
                      std::vector<qint64>* markedUs)
 {
-    QElapsedTimer clock;
-    clock.start();
+    const auto nowUs = [] {
+        timespec t{};
+        ::clock_gettime(CLOCK_MONOTONIC, &t);
+        return static_cast<qint64>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
+    };
+    const qint64 start = nowUs();
     if (markedUs)
         markedUs->clear();
     int fds[2];
@@ -412,32 +418,52 @@ bool killedAfterMark(const std::function<void(const std::function<void()>& mark)
         ::setrlimit(RLIMIT_CORE, &noCore);
         ::close(fds[0]);
         const int out = fds[1];
-        work([out] {
-            const char byte = 'm';
-            while (::write(out, &byte, 1) < 0 && errno == EINTR) {
+        int calls = 0;
+        // Each mark tells its moment; the marks-th one starts the kill on the child's own clock.
+        work([&, out] {
+            const qint64 at = nowUs();
+            while (::write(out, &at, sizeof at) < 0 && errno == EINTR) {
             }
+            if (++calls != marks)
+                return;
+            if (delayUs <= 0)
+                ::kill(::getpid(), SIGKILL);
+            sigevent event{};
+            event.sigev_notify = SIGEV_SIGNAL;
+            event.sigev_signo = SIGKILL;
+            timer_t timer{};
+            itimerspec when{};
+            when.it_value.tv_sec = delayUs / 1000000;
+            when.it_value.tv_nsec = static_cast<long>(delayUs % 1000000) * 1000;
+            if (::timer_create(CLOCK_MONOTONIC, &event, &timer) != 0 || ::timer_settime(timer, 0, &when, nullptr) != 0)
+                ::_exit(1);
         });
         ::_exit(0);
     }
     ::close(fds[1]);
-    int seen = 0;
-    char buffer[64];
-    while (seen < marks) {
-        const ssize_t n = ::read(fds[0], buffer, std::min<std::size_t>(sizeof buffer, static_cast<std::size_t>(marks - seen)));
+    // The moments told, up to the marks-th (or until the child ends); the pipe stays open until
+    // the child is gone, so that a mark made while the kill is on its way never meets a closed
+    // pipe.
+    QByteArray told;
+    const qsizetype wanted = qsizetype(marks) * qsizetype(sizeof(qint64));
+    char buffer[512];
+    while (told.size() < wanted) {
+        const ssize_t n = ::read(fds[0], buffer, static_cast<std::size_t>(std::min<qsizetype>(qsizetype(sizeof buffer), wanted - told.size())));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             break; // it ended
-        seen += static_cast<int>(n);
-        if (markedUs)
-            markedUs->insert(markedUs->end(), static_cast<std::size_t>(n), clock.nsecsElapsed() / 1000);
+        told.append(buffer, n);
     }
-    if (seen == marks)
-        ::usleep(static_cast<useconds_t>(delayUs));
-    ::kill(child, SIGKILL);
-    ::close(fds[0]);
+    if (markedUs)
+        for (qsizetype at = 0; at + qsizetype(sizeof(qint64)) <= told.size(); at += qsizetype(sizeof(qint64))) {
+            qint64 moment = 0;
+            std::memcpy(&moment, told.constData() + at, sizeof moment);
+            markedUs->push_back(moment - start);
+        }
     int status = 0;
     ::waitpid(child, &status, 0);
+    ::close(fds[0]);
     return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 

@@ -177,9 +177,11 @@ private:
 bool killedWhileRunning(const std::function<void()>& work, int delayUs);
 // The same, the moment of the kill counted from the work's own progress: `work` calls the
 // function it is given each time it moves on, and the child is killed `delayUs` microseconds
-// after its `marks`-th call, at about the same point of the work on a busy machine as on a
-// quiet one. False when it had ended before (having moved on that often or not). `markedUs`,
-// when given, receives the moment of each mark seen, in microseconds from the start.
+// after its `marks`-th call (inside that call for none), at about the same point of the work on
+// a busy machine as on a quiet one. The child times the kill itself: no wait of this process for
+// a processor moves it. False when it had ended before (having moved on that often or not).
+// `markedUs`, when given, receives the moment of each call the child made, in microseconds from
+// the start.
 bool killedAfterMark(const std::function<void(const std::function<void()>& mark)>& work, int marks, int delayUs,
                      std::vector<qint64>* markedUs = nullptr);
 

@@ -607,26 +607,29 @@ void TestDatabase::stuckReaderIsStopped()
 }
 
 // A reader that takes its time but keeps moving on reads to the end, however long the whole
-// read takes: here twice the time allowed without progress, for the list of tables and for
-// each table. Each step takes a tenth of that time, so that what a busy machine adds before a
-// step (to start the reader, to open the file) stays well inside it.
+// read takes: here a table whose rows come slowly, twice the time allowed without progress in
+// all. Each row takes a tenth of that time, so that what a busy machine adds before a row (to
+// start the reader, to open the file, to read the list of tables) stays well inside it. A list
+// of tables that comes as slowly, when the file is opened and for a table read, is
+// tableListRowsAreProgress's case.
 void TestDatabase::slowReaderReadsToTheEnd()
 {
     KIV_REQUIRE_FIXTURES();
-    const QString path = fixture(u"edition-one-year"_qs);
-    const auto whole = Database::open(path, true)->openSnapshot(u"KIV_DATA"_qs);
-    constexpr int kSlowSteps = 20, kStepMs = 100, kStallMs = 1000; // the start, then the list's 21 rows
-    int steps = 0; // counted in each reader's own copy of the program
-    const kivtest::ReaderSettings slow([&steps] {
-        if (++steps <= kSlowSteps)
-            ::usleep(kStepMs * 1000);
+    using kiv::db::detail::ReadingStage;
+    const QString path = fixture(u"edition-three-year-large"_qs);
+    const auto db = Database::open(path, true);
+    const auto whole = db->openSnapshot(u"KIV_DATA"_qs);
+    constexpr int kSlowRows = 20, kRowMs = 100, kStallMs = 1000;
+    QVERIFY(whole->rowCount() > kSlowRows);
+    int rows = 0; // counted in each reader's own copy of the program
+    const kivtest::ReaderSettings slow([&rows](ReadingStage stage) {
+        if (stage == ReadingStage::TableRow && ++rows <= kSlowRows)
+            ::usleep(kRowMs * 1000);
     }, kStallMs);
     QElapsedTimer clock;
     clock.start();
-    const auto db = Database::open(path, true);
-    QVERIFY2(clock.elapsed() >= kSlowSteps * kStepMs, qPrintable(QString::number(clock.elapsed())));
     const auto read = db->openSnapshot(u"KIV_DATA"_qs);
-    QVERIFY2(clock.elapsed() >= 2 * kSlowSteps * kStepMs, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() >= kSlowRows * kRowMs, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(read->columnNames(), whole->columnNames());
     QCOMPARE(read->rowCount(), whole->rowCount());
     for (int r = 0; r < read->rowCount(); ++r)

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <array>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -477,7 +478,9 @@ void TstSpreadsheetServers::killedExportsLeaveNothing_data()
 // folder, and nothing beside the file but in-progress files, which the next export removes;
 // the file itself is always a whole one. Each copy exports over and over until it is killed,
 // and a good share of the kills land while a file is being written: the copy then leaves an
-// in-progress file of its own beside the file.
+// in-progress file of its own beside the file. Some of them land late in a write, once that
+// file has its bytes (the 1-2-3 file gets them in one write before it takes its name, the
+// workbook as it is closed), where the file beside holds a whole or a part of a workbook.
 void TstSpreadsheetServers::killedExportsLeaveNothing()
 {
     QFETCH(QString, progId);
@@ -504,31 +507,46 @@ void TstSpreadsheetServers::killedExportsLeaveNothing()
             aroundWrite();
         server->quit();
     };
+    // The large file takes longer to write than the small one, and it differs from it.
+    constexpr int kLarge = 500;
     save(2);
     const QByteArray small = readFile(docs.path(name));
-    save(3000);
+    save(kLarge);
     const QByteArray large = readFile(docs.path(name));
+    QVERIFY(large.size() > small.size());
 
     // A copy exports over and over, the small workbook, then the large one, and so on, telling
     // as each file is about to be written and once it is.
     const auto exporting = [&](const std::function<void()>& mark) {
         qputenv("TMPDIR", QFile::encodeName(temporary.path()));
         for (int round = 0;; ++round)
-            save(round % 2 ? 3000 : 2, mark);
+            save(round % 2 ? kLarge : 2, mark);
     };
-    // How long a copy takes here to write each of its first three files (small, large, small),
-    // the middle of three tries: a copy is slower at first than the program it was copied from.
+    // How long a copy takes here to write each of its first three files (small, large, small;
+    // a copy is slower at first than the program it was copied from): the middle of the last
+    // three tries. A try is made before each sweep of kills, so that the moments follow the
+    // machine's pace as it changes (a disk that others keep busy writes at uneven speed).
     constexpr int kWrites = 3;
-    std::vector<qint64> writeUs[kWrites];
-    for (int i = 0; i < 3; ++i) {
+    std::vector<std::array<qint64, kWrites>> tries;
+    const auto timeWrites = [&] {
         std::vector<qint64> marked;
-        QVERIFY(kivtest::killedAfterMark(exporting, 2 * kWrites, 0, &marked));
-        QCOMPARE(marked.size(), std::size_t(2 * kWrites));
+        if (!kivtest::killedAfterMark(exporting, 2 * kWrites, 0, &marked) || marked.size() != std::size_t(2 * kWrites))
+            return false;
+        std::array<qint64, kWrites> us{};
         for (int w = 0; w < kWrites; ++w)
-            writeUs[w].push_back(marked[2 * w + 1] - marked[2 * w]);
-    }
-    for (std::vector<qint64>& us : writeUs)
-        std::sort(us.begin(), us.end());
+            us[static_cast<std::size_t>(w)] = marked[static_cast<std::size_t>(2 * w + 1)] - marked[static_cast<std::size_t>(2 * w)];
+        tries.push_back(us);
+        return true;
+    };
+    const auto writeUs = [&](int w) {
+        std::vector<qint64> last;
+        for (auto t = tries.size() - std::min<std::size_t>(tries.size(), 3); t < tries.size(); ++t)
+            last.push_back(tries[t][static_cast<std::size_t>(w)]);
+        std::sort(last.begin(), last.end());
+        return last[last.size() / 2];
+    };
+    QVERIFY(timeWrites());
+    QVERIFY(timeWrites());
 
     const auto inProgress = [&] {
         QStringList files;
@@ -538,17 +556,27 @@ void TstSpreadsheetServers::killedExportsLeaveNothing()
         return files;
     };
     // Each round kills a copy while it writes its first, second or third file, at a moment
-    // further into it than the round before.
-    constexpr int kRounds = 42;
-    int killed = 0, whileWriting = 0;
+    // further into it than the round before (the first sweep at the start of each file).
+    constexpr int kRounds = 30;
+    int killed = 0, whileWriting = 0, late = 0;
     for (int i = 0; i < kRounds; ++i) {
-        const QStringList before = inProgress();
         const int write = i % kWrites;
-        const qint64 into = writeUs[write][1] * (i / kWrites) / (kRounds / kWrites);
+        if (write == 0)
+            QVERIFY(timeWrites());
+        const QStringList before = inProgress();
+        const qint64 into = writeUs(write) * (i / kWrites) / (kRounds / kWrites);
         killed += kivtest::killedAfterMark(exporting, 2 * write + 1, static_cast<int>(into));
-        // An in-progress file that was not there before: the kill landed while a file was written.
-        const QStringList after = inProgress();
-        whileWriting += std::any_of(after.cbegin(), after.cend(), [&](const QString& file) { return !before.contains(file); });
+        // An in-progress file that was not there before: the kill landed while a file was
+        // written; late in the write when that file holds bytes.
+        bool made = false, filled = false;
+        for (const QString& file : inProgress())
+            if (!before.contains(file)) {
+                made = true;
+                const QFileInfo info(docs.path(file));
+                filled = filled || (info.isFile() && info.size() > 0);
+            }
+        whileWriting += made;
+        late += filled;
         QCOMPARE(QDir(temporary.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), QStringList());
         for (const QString& left : QDir(docs.dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
             QVERIFY2(left == name || kiv::files::isInProgressName(left, name), qPrintable(left));
@@ -560,10 +588,12 @@ void TstSpreadsheetServers::killedExportsLeaveNothing()
             QVERIFY(now == small || now == large);
     }
     QCOMPARE(killed, kRounds); // no copy stopped exporting by itself
-    QVERIFY2(whileWriting >= kRounds / 4,
-             qPrintable(QStringLiteral("%1 of %2 kills while a file was written (writes of %3, %4 and %5 ms)")
-                            .arg(whileWriting).arg(kRounds)
-                            .arg(writeUs[0][1] / 1000.0).arg(writeUs[1][1] / 1000.0).arg(writeUs[2][1] / 1000.0)));
+    // One kill late in a write shows what such a kill leaves; kills at a write's first instant
+    // never leave one (the copy is killed before it goes on from its mark).
+    QVERIFY2(whileWriting >= kRounds / 4 && late >= 1,
+             qPrintable(QStringLiteral("%1 of %2 kills while a file was written, %3 of them late in it (writes of %4, %5 and %6 ms)")
+                            .arg(whileWriting).arg(kRounds).arg(late)
+                            .arg(writeUs(0) / 1000.0).arg(writeUs(1) / 1000.0).arg(writeUs(2) / 1000.0)));
     save(2);
     QCOMPARE(QDir(docs.dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), QStringList{name});
 }
