@@ -211,7 +211,8 @@ private slots:
     void chosenFontSizeStays();
 
 private:
-    // The program started and its edition menu shown on the primary screen.
+    // The program started in a language and its edition menu shown on the primary screen; the
+    // pictures of the test function numbered from the start.
     void startToMenu(shelltest::ShellProgram& program, int language);
     // Waits for the window to fill `screen` (the window manager maximises it there), then
     // compares it with the same window alone on a screen of that size (fonts too unless `fonts`
@@ -368,6 +369,8 @@ void TestTwoScreens::moveAsUser(kiv::Form& w, QScreen* screen)
 
 void TestTwoScreens::startToMenu(shelltest::ShellProgram& program, int language)
 {
+    language_ = language == 0 ? u"en"_s : u"fr"_s;
+    shot_ = 0;
     kiv::setScreenSizeTwips(std::nullopt); // the real screens
     program.listing({u"kiv_vol1.mdb"_s, u"kiv_vol3.mdb"_s});
     frmStartMenu().Show();
@@ -399,8 +402,6 @@ void TestTwoScreens::windowsFitTheirScreen_data()
 void TestTwoScreens::windowsFitTheirScreen()
 {
     QFETCH(int, language);
-    language_ = language == 0 ? u"en"_s : u"fr"_s;
-    shot_ = 0;
     shelltest::ShellProgram program;
     startToMenu(program, language);
     if (QTest::currentTestFailed())
@@ -467,8 +468,6 @@ void TestTwoScreens::restoredWindowsFitTheirSize_data()
 void TestTwoScreens::restoredWindowsFitTheirSize()
 {
     QFETCH(int, language);
-    language_ = language == 0 ? u"en"_s : u"fr"_s;
-    shot_ = 0;
     shelltest::ShellProgram program;
     startToMenu(program, language);
     if (QTest::currentTestFailed())
@@ -507,7 +506,6 @@ void TestTwoScreens::restoredWindowsFitTheirSize()
 // laid out for that size and that screen all the same.
 void TestTwoScreens::chosenFontSizeStays()
 {
-    language_ = u"en"_s;
     shelltest::ShellProgram program;
     startToMenu(program, 0);
     if (QTest::currentTestFailed())

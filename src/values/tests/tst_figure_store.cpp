@@ -816,17 +816,9 @@ void TestFigureStore::copiesOnDisksThatReplaceInTwoSteps()
     }
     QVERIFY(QDir().mkpath(folder));
     const QString log = base.filePath(u"answers.log"_s);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (!answers.isEmpty()) {
-        env.insert(u"LD_PRELOAD"_s, QStringLiteral(KIV_FS_SHIM_LIBRARY));
-        env.insert(u"KIV_FS_SHIM"_s, answers);
-        env.insert(u"KIV_FS_SHIM_ROOT"_s, folder);
-        env.insert(u"KIV_FS_SHIM_LOG"_s, log);
-        // The library comes before the sanitizers' runtime in a sanitizer build.
-        env.insert(u"ASAN_OPTIONS"_s, env.value(u"ASAN_OPTIONS"_s) + u":verify_asan_link_order=0"_s);
-    }
     QProcess copies;
-    copies.setProcessEnvironment(env);
+    copies.setProcessEnvironment(answers.isEmpty() ? QProcessEnvironment::systemEnvironment()
+                                                   : kivtest::fileSystemAnswers(QStringLiteral(KIV_FS_SHIM_LIBRARY), answers, folder, log));
     copies.setProcessChannelMode(QProcess::MergedChannels);
     copies.start(QCoreApplication::applicationFilePath(), {u"--save-and-restore"_s, folder, u"2"_s, u"1"_s, QString::number(kRounds), store});
     QVERIFY(copies.waitForFinished(240000));
