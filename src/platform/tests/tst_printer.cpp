@@ -23,9 +23,11 @@
 #include <chrono>
 #include <ctime>
 #include <functional>
+#include <optional>
 #include <pthread.h>
 #include <thread>
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -492,36 +494,58 @@ void TstPrinter::killedPrintLeavesNoPrintout()
     QVERIFY(size > 0);
     QVERIFY(QFile::remove(first.pdfPath));
 
-    constexpr int kKills = 5;
-    for (int i = 0; i < kKills; ++i) {
-        const qint64 holding = size * i / (kKills + 1); // bytes of the file when it is killed
+    // A copy printing, killed once its file holds `holding` bytes: the in-progress file it left,
+    // or nothing when its file was whole before the kill (a busy machine may keep this program
+    // from looking in time), its printout then whole under the first name.
+    const auto killedHolding = [&](qint64 holding) -> std::optional<QString> {
         const QStringList before = inProgress();
         const pid_t child = ::fork();
-        QVERIFY(child >= 0);
         if (child == 0) {
             print();
             ::_exit(0);
         }
-        QString killedAt;
+        if (child < 0)
+            return std::nullopt;
+        QByteArray file;
+        QString name;
         int status = 0;
-        for (bool ended = false; killedAt.isEmpty() && !ended;) {
-            for (const QString& name : inProgress())
-                if (!before.contains(name) && QFileInfo(documents + u'/' + name).size() >= holding) {
-                    ::kill(child, SIGKILL);
-                    killedAt = name;
-                }
-            if (killedAt.isEmpty()) {
-                ended = ::waitpid(child, &status, WNOHANG) == child;
-                ::usleep(100);
+        for (;;) {
+            if (file.isEmpty()) {
+                for (const QString& made : inProgress())
+                    if (!before.contains(made)) {
+                        name = made;
+                        file = QFile::encodeName(documents + u'/' + made);
+                    }
+            }
+            struct stat st {};
+            if (!file.isEmpty() && ::stat(file.constData(), &st) == 0 && st.st_size >= holding) {
+                ::kill(child, SIGKILL);
+                ::waitpid(child, &status, 0);
+                // The file may have taken its name just before the kill landed.
+                return inProgress().contains(name) ? name : QString();
+            }
+            if (::waitpid(child, &status, WNOHANG) == child)
+                return QString();
+            ::usleep(50);
+        }
+    };
+    constexpr int kKills = 5;
+    for (int i = 0; i < kKills; ++i) {
+        const qint64 holding = size * i / (kKills + 1); // bytes of the file when it is killed
+        std::optional<QString> killedAt;
+        for (int attempt = 0; attempt < 10 && (!killedAt || killedAt->isEmpty()); ++attempt) {
+            killedAt = killedHolding(holding);
+            QVERIFY(killedAt);
+            if (killedAt->isEmpty()) { // not killed in time: whole, under its name
+                QCOMPARE(all(), QStringList{QStringLiteral("Kiv_2000 - Financial ratios.pdf")});
+                QVERIFY(QFile::remove(documents + u"/Kiv_2000 - Financial ratios.pdf"_s));
             }
         }
-        if (!killedAt.isEmpty())
-            ::waitpid(child, &status, 0);
-        QVERIFY2(!killedAt.isEmpty() && WIFSIGNALED(status), qPrintable(QStringLiteral("the printout ended before its file held %1 of %2 bytes").arg(holding).arg(size)));
+        QVERIFY2(!killedAt->isEmpty(), qPrintable(QStringLiteral("ten printouts ended before their file held %1 of %2 bytes").arg(holding).arg(size)));
         // Nothing under a printout's name: only the in-progress file, with what was written (the
         // one an earlier kill left went with the next printout's start).
-        QCOMPARE(all(), QStringList{killedAt});
-        QVERIFY(QFileInfo(documents + u'/' + killedAt).size() >= holding);
+        QCOMPARE(all(), QStringList{*killedAt});
+        QVERIFY(QFileInfo(documents + u'/' + *killedAt).size() >= holding);
     }
 
     const kiv::PrintOutcome outcome = print();
