@@ -370,10 +370,10 @@ Destination destinationOf(const QString& name, Landing landing, const QString& m
         d.file = followLinks(name, &error);
     } else {
         // A free name is never one of a link: only the folder's links are followed.
-        const qsizetype slash = name.lastIndexOf(u'/');
-        const QString folder = followLinks(slash < 0 ? QStringLiteral(".") : slash == 0 ? QStringLiteral("/") : name.left(slash), &error);
+        const QByteArray named = encoded(name);
+        const QString folder = followLinks(QFile::decodeName(folderPart(named)), &error);
         if (!folder.isEmpty())
-            d.file = (folder == u"/" ? QString() : folder) + u'/' + name.mid(slash + 1);
+            d.file = (folder == u"/" ? QString() : folder) + u'/' + QFile::decodeName(namePart(named));
     }
     if (d.file.isEmpty()) {
         d.refusal = Refusal::LinkLoop;
@@ -405,8 +405,7 @@ Destination destinationOf(const QString& name, Landing landing, const QString& m
                 path.chop(1);
             return path;
         };
-        const qsizetype slash = name.lastIndexOf(u'/');
-        const bool makeIt = !madeWhenMissing.isEmpty() && slash >= 0 && trimmed(name.left(slash)) == trimmed(madeWhenMissing);
+        const bool makeIt = !madeWhenMissing.isEmpty() && trimmed(QFile::decodeName(folderPart(encoded(name)))) == trimmed(madeWhenMissing);
         if (!makeIt || !QDir().mkpath(madeWhenMissing) || !isFolder(folder)) {
             d.refusal = Refusal::FolderMissing;
             return d;

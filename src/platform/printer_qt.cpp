@@ -539,12 +539,10 @@ PrintOutcome QtPrinter::run(const QString& title, Layout&& layout, PrintProgress
     if (toPdf) {
         base = printoutBase(title);
         // The documents folder is made when it is missing; a printout takes a free name there.
-        const files::Destination to = files::destinationOf(printoutName(pdfFolder(), base, 1), files::Landing::FreeName, pdfFolder());
-        if (to.refusal == files::Refusal::None) {
-            folder = pdfFolder();
-            if (!pdfFile.create(to.file, printoutNames()))
-                folder.clear();
-        }
+        const QString documents = pdfFolder();
+        const files::Destination to = files::destinationOf(printoutName(documents, base, 1), files::Landing::FreeName, documents);
+        if (to.refusal == files::Refusal::None && pdfFile.create(to.file, printoutNames()))
+            folder = documents;
         if (folder.isEmpty()) {
             progress.close();
             const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);

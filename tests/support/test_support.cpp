@@ -719,23 +719,38 @@ ReaderSettings::~ReaderSettings()
     kiv::db::detail::setReaderStallLimit(0);
 }
 
+namespace {
+
+// The running test function, with its data row, as a test program's argument names it.
+QString runningCase()
+{
+    const QString function = QString::fromLatin1(QTest::currentTestFunction());
+    const QString tag = QString::fromLatin1(QTest::currentDataTag());
+    return tag.isEmpty() ? function : function + u':' + tag;
+}
+
+// The line a test program prints when the running test function, with its data row, passed.
+QByteArray passedLine(const char* testClass)
+{
+    return "PASS   : " + QByteArray(testClass) + "::" + QByteArray(QTest::currentTestFunction()) + '(' + QByteArray(QTest::currentDataTag()) + ')';
+}
+
+} // namespace
+
 void runAsNobody(const char* testClass)
 {
     const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
     if (setpriv.isEmpty())
         QSKIP("running as root without setpriv: permissions can't be tried");
-    const QString function = QString::fromLatin1(QTest::currentTestFunction());
-    const QString tag = QString::fromLatin1(QTest::currentDataTag());
     QProcess child;
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(setpriv, {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups"),
-                          QCoreApplication::applicationFilePath(), tag.isEmpty() ? function : function + u':' + tag});
+                          QCoreApplication::applicationFilePath(), runningCase()});
     QVERIFY(child.waitForFinished(120000));
     const QByteArray out = child.readAll();
     if (!out.contains("Start testing"))
         QSKIP(qPrintable(QStringLiteral("this test can't run as an unprivileged user: ") + QString::fromLocal8Bit(out)));
-    const QByteArray passed = "PASS   : " + QByteArray(testClass) + "::" + function.toLatin1() + '(' + tag.toLatin1() + ')';
-    QVERIFY2(child.exitCode() == 0 && out.contains(passed), out.constData());
+    QVERIFY2(child.exitCode() == 0 && out.contains(passedLine(testClass)), out.constData());
 }
 
 QProcessEnvironment fileSystemAnswers(const QString& library, const QString& answers, const QString& root, const QString& log)
@@ -762,18 +777,15 @@ void runWithFileSystemAnswers(const char* testClass, const QString& library, con
     const QString tmp = root.filePath(QStringLiteral("tmp"));
     QVERIFY(QDir().mkpath(tmp));
     const QString log = root.filePath(QStringLiteral("answers.log"));
-    const QString function = QString::fromLatin1(QTest::currentTestFunction());
-    const QString tag = QString::fromLatin1(QTest::currentDataTag());
     QProcessEnvironment env = fileSystemAnswers(library, answers, tmp, log);
     env.insert(QStringLiteral("TMPDIR"), tmp);
     QProcess child;
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {tag.isEmpty() ? function : function + u':' + tag});
+    child.start(QCoreApplication::applicationFilePath(), {runningCase()});
     QVERIFY(child.waitForFinished(240000));
     const QByteArray out = child.readAll();
-    const QByteArray passed = "PASS   : " + QByteArray(testClass) + "::" + function.toLatin1() + '(' + tag.toLatin1() + ')';
-    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0 && out.contains(passed), out.constData());
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0 && out.contains(passedLine(testClass)), out.constData());
     const QStringList given = QString::fromLatin1(readFile(log)).split(u'\n');
     for (const QString& word : met)
         QVERIFY2(given.contains(word), qPrintable(QStringLiteral("the copy never met the answer \"") + word + u'"'));

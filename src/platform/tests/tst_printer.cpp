@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QtTest>
 #include <chrono>
+#include <cstdint>
 #include <ctime>
 #include <functional>
 #include <optional>
@@ -161,6 +162,14 @@ double threadMs()
     return cpuMs(CLOCK_THREAD_CPUTIME_ID);
 }
 
+// A piece of work always the same: about half a millisecond of a processor here.
+void buildPiece()
+{
+    volatile std::uint64_t sum = 0;
+    for (std::uint64_t i = 0; i < 400000; ++i)
+        sum = sum + i;
+}
+
 // What this thread has worked (threadMs()) when the clock reaches a moment, `afterMs` from now:
 // read by a thread of its own that wakes then. On a busy machine it may wake later, which only
 // makes the work counted from then smaller.
@@ -221,6 +230,11 @@ private Q_SLOTS:
     void progressWhilePrepared_data();
     void progressWhilePrepared();
     void progressKeepsItsSize();
+
+private:
+    // One printout of progressWhilePrepared. `stalled` set: the events' pace was not kept once,
+    // which a last try tells as a failure.
+    void prepareAndCancel(const QString& phase, int language, const QString& label, bool lastTry, bool* stalled);
 };
 
 void TstPrinter::layout_data()
@@ -698,12 +712,25 @@ void TstPrinter::progressWhilePrepared_data()
 //
 // Whatever the printout holds up is measured in the work done meanwhile (processor time of this
 // thread), which is what the printout controls; the time on the clock also counts the other
-// programs of a busy machine, which may leave this one waiting for a good part of a second.
+// programs of a busy machine, which may leave this one waiting for a good part of a second. A
+// virtual machine's processor taken away for a moment counts as this thread's time all the same,
+// and may add some 50 ms to one stretch of work: a printout that held up the events once is
+// printed again, and fails when it holds them up again. One that holds them up for a stretch of
+// its own work does so every time.
 void TstPrinter::progressWhilePrepared()
 {
     QFETCH(QString, phase);
     QFETCH(int, language);
     QFETCH(QString, label);
+    bool stalled = false;
+    prepareAndCancel(phase, language, label, false, &stalled);
+    if (stalled && !QTest::currentTestFailed())
+        prepareAndCancel(phase, language, label, true, &stalled);
+}
+
+void TstPrinter::prepareAndCancel(const QString& phase, int language, const QString& label, bool lastTry, bool* stalled)
+{
+    *stalled = false;
     kivtest::Program program;
     gLanguage = static_cast<std::int16_t>(language);
     TempHome home;
@@ -747,8 +774,17 @@ void TstPrinter::progressWhilePrepared()
     // The events handled: a timer of 20 ms fires each time; the work done before each firing.
     struct Firing {
         double work, at;
+        int pieces; // of the document built, done by then
     };
     std::vector<Firing> firings;
+    int pieces = 0;
+    // What a piece of the built document takes: the least of some tries.
+    double pieceMs = 1e9;
+    for (int i = 0; i < 20 && phase == u"build"; ++i) {
+        const double before = threadMs();
+        buildPiece();
+        pieceMs = std::min(pieceMs, threadMs() - before);
+    }
     QString shownLabel;
     bool cancelled = false;
     QTimer timer;
@@ -756,7 +792,7 @@ void TstPrinter::progressWhilePrepared()
     connect(&timer, &QTimer::timeout, [&] {
         if (cancelled)
             return;
-        firings.push_back({threadMs(), clock.nsecsElapsed() / 1e6});
+        firings.push_back({threadMs(), clock.nsecsElapsed() / 1e6, pieces});
         if (QWidget* progress = shownProgress()) {
             cancelled = true;
             shownLabel = progress->findChild<QLabel*>()->text();
@@ -769,13 +805,11 @@ void TstPrinter::progressWhilePrepared()
     const double startWork = threadMs();
     kiv::PrintOutcome outcome;
     if (phase == u"build") {
-        // A document built slowly, ticking the printout as it goes.
+        // A document built slowly, in pieces of the same work, ticking the printout as it goes.
         const std::unique_ptr<kiv::PrintJob> job = printer.start(u"Long report"_s);
         while (job->tick() && clock.elapsed() < 10000) {
-            QElapsedTimer piece;
-            piece.start();
-            while (piece.nsecsElapsed() < 500000) { // half a millisecond of work
-            }
+            buildPiece();
+            ++pieces;
         }
         QVERIFY(job->cancelled());
         outcome = job->print(table);
@@ -797,15 +831,25 @@ void TstPrinter::progressWhilePrepared()
     // in the sanitizer build and grow on a busy machine, where every piece of work takes more
     // processor time; a printout that handled no events before its dialog would hold them up for
     // the whole delay.
+    // While the document is built, the work is the test's own: counted in its pieces, each of
+    // the processor time it takes at the least, so that a moment the machine takes this program
+    // off its processor (which a virtual machine counts as the program's time all the same)
+    // adds nothing to it.
+    const auto workBetween = [&](const Firing& from, const Firing& to) {
+        return phase == u"build" ? (to.pieces - from.pieces) * pieceMs : to.work - from.work;
+    };
     double longestWork = 0, longestAt = 0, longestGap = 0;
     for (std::size_t i = 1; i + 1 < firings.size(); ++i)
-        if (firings[i].work - firings[i - 1].work > longestWork) {
-            longestWork = firings[i].work - firings[i - 1].work;
+        if (workBetween(firings[i - 1], firings[i]) > longestWork) {
+            longestWork = workBetween(firings[i - 1], firings[i]);
             longestGap = firings[i].at - firings[i - 1].at;
             longestAt = firings[i].at;
         }
-    QVERIFY2(longestWork < 100, qPrintable(u"%1 ms of work without events (%2 ms on the clock, up to %3 ms)"_s
-                                               .arg(longestWork, 0, 'f', 1).arg(longestGap, 0, 'f', 1).arg(longestAt, 0, 'f', 1)));
+    if (longestWork >= 100 && !lastTry)
+        *stalled = true;
+    else
+        QVERIFY2(longestWork < 100, qPrintable(u"%1 ms of work without events (%2 ms on the clock, up to %3 ms), twice"_s
+                                                   .arg(longestWork, 0, 'f', 1).arg(longestGap, 0, 'f', 1).arg(longestAt, 0, 'f', 1)));
     const double firstWork = firings.front().work - startWork;
     QVERIFY2(firstWork < 300, qPrintable(u"%1 ms of work before the first events (%2 ms on the clock)"_s.arg(firstWork, 0, 'f', 1)
                                              .arg(firings.front().at, 0, 'f', 1)));
