@@ -203,9 +203,11 @@ private:
     }
 
     // A text without line breaks. What runs past the right margin goes on the next line at the
-    // column the text started at, broken at the last blank that fits, a word wider than the
-    // room left there cut at the margin. A text that starts where not even a character fits
-    // continues at the left margin.
+    // column the text started at, broken at the last blank that fits: a line breaks at a blank,
+    // never inside a word. A word too wide for the room at that column goes as far left as it
+    // needs to end at the margin, on the line it stands on when nothing stands before it there,
+    // else on the next line; only a word wider than the whole line is cut. A text that starts
+    // where not even a character fits continues at the left margin.
     void segment(QString s)
     {
         const double hang = width_ <= 0 || x_ + m_.averageCharWidth(font_) <= width_ + kEpsilon ? x_ : 0;
@@ -226,13 +228,26 @@ private:
                 while (s.startsWith(u' '))
                     s.remove(0, 1);
                 newLine(hang);
-            } else if (x_ > hang + kEpsilon) {
-                newLine(hang); // the word goes whole to the next line
-            } else {
-                const qsizetype cut = std::max<qsizetype>(fit, 1); // a word wider than the room
+                continue;
+            }
+            // The first word does not fit where it stands.
+            const qsizetype end = s.indexOf(u' ');
+            const double word = m_.textWidth(font_, end < 0 ? s : s.left(end));
+            const double room = width_ - word; // where the word starts to end at the margin
+            if (room < -kEpsilon) {
+                if (!line_.runs.empty()) {
+                    newLine(0); // a word wider than a line has a line of its own
+                    continue;
+                }
+                x_ = 0;
+                const qsizetype cut = std::max<qsizetype>(fittingLength(s), 1);
                 place(s.left(cut));
                 s = s.mid(cut);
                 newLine(hang);
+            } else if (line_.runs.empty() && hang > kEpsilon) {
+                x_ = std::min(x_, room); // moved left on its line
+            } else {
+                newLine(std::min(hang, std::max(room, 0.0))); // the line breaks before the word
             }
         }
     }

@@ -3,6 +3,7 @@
 #include "platform/dialogs.h"
 #include "platform/in_progress_file.h"
 #include "platform/language.h"
+#include "platform/print_service.h"
 
 #include <QApplication>
 #include <QDir>
@@ -13,8 +14,8 @@
 #include <QHash>
 #include <QPageLayout>
 #include <QPainter>
-#include <QPrinter>
-#include <QPrinterInfo>
+#include <QBuffer>
+#include <QPdfWriter>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -23,6 +24,12 @@
 #include <QTextDocument>
 #include <QTextTable>
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <thread>
 
 namespace kiv {
 
@@ -276,6 +283,219 @@ files::TargetNames printoutNames()
     return files::TargetNames::family(kPrintoutStart.toString(), kPrintoutEnd.toString());
 }
 
+QString native(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+// A printout on its way to a PDF file: an in-progress file of the program's in the documents
+// folder (made when missing), which takes the first free printout name only once it is whole,
+// so that a cancelled, failed or killed printout leaves no file under a printout's name and an
+// earlier one is never replaced.
+class PdfPrintout {
+public:
+    explicit PdfPrintout(const QString& title)
+        : base_(printoutBase(title))
+        , folder_(pdfFolder())
+    {
+    }
+    // False when the file cannot be made there.
+    bool begin()
+    {
+        const files::Destination to = files::destinationOf(printoutName(folder_, base_, 1), files::Landing::FreeName, folder_);
+        return to.refusal == files::Refusal::None && file_.create(to.file, printoutNames());
+    }
+    QString path() const { return file_.path(); }
+    bool write(const QByteArray& bytes) { return file_.write(bytes); }
+    // The whole file takes its name: the name, or empty when it could not.
+    QString finish() { return file_.takeFreeName([&](int copy) { return printoutName(folder_, base_, copy); }, 9999); }
+    void drop() { file_.drop(); }
+    const QString& folder() const { return folder_; } // the folder tried
+    QString firstName() const { return printoutName(folder_, base_, 1); }
+
+private:
+    QString base_;
+    QString folder_;
+    files::InProgressFile file_;
+};
+
+// Why a printout went to a PDF file rather than to a printer: a paragraph that says what
+// happened, told before the file's name. None: no printer is set up.
+struct PdfReason {
+    QString what;
+};
+
+QString savedMessage(const PdfReason& why, const QString& pdf)
+{
+    if (why.what.isEmpty())
+        return tr2(u"No printer is set up on this computer, so the document was saved as a PDF file:\n\n%1",
+                   u"Aucune imprimante n'est installée sur cet ordinateur ; le document a été enregistré en "
+                   u"fichier PDF :\n\n%1")
+            .arg(native(pdf));
+    return why.what + QStringLiteral("\n\n")
+           + tr2(u"The document was saved as a PDF file:\n\n%1", u"Le document a été enregistré en fichier PDF :\n\n%1").arg(native(pdf));
+}
+
+// The PDF file could not be begun in the documents folder.
+QString folderFailedMessage(const PdfReason& why, const QString& folder)
+{
+    if (why.what.isEmpty())
+        return tr2(u"No printer is set up on this computer, and the document could not be saved as a PDF file "
+                   u"in the folder \"%1\".",
+                   u"Aucune imprimante n'est installée sur cet ordinateur, et le document n'a pas pu être "
+                   u"enregistré en fichier PDF dans le dossier « %1 ».")
+            .arg(native(folder));
+    return why.what + QStringLiteral("\n\n")
+           + tr2(u"The document could not be saved as a PDF file in the folder \"%1\" either.",
+                 u"Le document n'a pas pu non plus être enregistré en fichier PDF dans le dossier « %1 ».")
+                 .arg(native(folder));
+}
+
+// The PDF file was begun but could not be written whole or take its name.
+QString fileFailedMessage(const PdfReason& why, const QString& pdf)
+{
+    if (why.what.isEmpty())
+        return tr2(u"The document could not be saved as the PDF file \"%1\".",
+                   u"Le document n'a pas pu être enregistré dans le fichier PDF « %1 ».")
+            .arg(native(pdf));
+    return why.what + QStringLiteral("\n\n")
+           + tr2(u"The document could not be saved as the PDF file \"%1\" either.",
+                 u"Le document n'a pas pu non plus être enregistré dans le fichier PDF « %1 ».")
+                 .arg(native(pdf));
+}
+
+QString orNoReason(const QString& reason)
+{
+    return reason.trimmed().isEmpty() ? tr2(u"no reason was given", u"aucune raison n'a été donnée") : reason.trimmed();
+}
+
+// Why no printer could be used, from what the print service said of the default printer.
+PdfReason reasonOf(const printservice::DefaultPrinter& p)
+{
+    using S = printservice::DefaultPrinter::Status;
+    switch (p.status) {
+    case S::Found:
+    case S::NoPrinter:
+        return {};
+    case S::NoDefault:
+        return {tr2(u"Printers are set up on this computer (%1), but none of them is the default printer.",
+                    u"Des imprimantes sont installées sur cet ordinateur (%1), mais aucune n'est l'imprimante par "
+                    u"défaut.")
+                    .arg(p.printers.join(QStringLiteral(", ")))};
+    case S::Unreachable:
+        return {tr2(u"The print service of this computer could not be reached (%1: %2).",
+                    u"Le service d'impression de cet ordinateur n'a pas pu être joint (%1 : %2).")
+                    .arg(p.server, orNoReason(p.reason))};
+    case S::NotAnswering:
+        return {tr2(u"The print service of this computer does not answer (%1).",
+                    u"Le service d'impression de cet ordinateur ne répond pas (%1).")
+                    .arg(p.server)};
+    case S::Failed:
+        if (p.name.isEmpty())
+            return {tr2(u"The print service could not tell which printer is the default one: %1",
+                        u"Le service d'impression n'a pas pu dire quelle imprimante est celle par défaut : %1")
+                        .arg(orNoReason(p.reason))};
+        return {tr2(u"The default printer \"%1\" could not be used: %2", u"L'imprimante par défaut « %1 » n'a pas pu être utilisée : %2")
+                    .arg(p.name, orNoReason(p.reason))};
+    }
+    return {};
+}
+
+// Why a finished document did not reach the printer.
+PdfReason reasonOf(const printservice::Handover& h, const QString& printer)
+{
+    using S = printservice::Handover::Status;
+    switch (h.status) {
+    case S::Refused:
+        return {tr2(u"The printer \"%1\" did not take the document: %2", u"L'imprimante « %1 » n'a pas pris le document : %2")
+                    .arg(printer, orNoReason(h.reason))};
+    case S::Unreachable:
+        return {tr2(u"The document could not be handed to the printer \"%1\": the print service could not be reached (%2: %3).",
+                    u"Le document n'a pas pu être remis à l'imprimante « %1 » : le service d'impression n'a pas pu être "
+                    u"joint (%2 : %3).")
+                    .arg(printer, printservice::serverAddress(), orNoReason(h.reason))};
+    case S::NotAnswering:
+        return {tr2(u"The document could not be handed to the printer \"%1\": the print service does not answer.",
+                    u"Le document n'a pas pu être remis à l'imprimante « %1 » : le service d'impression ne répond pas.")
+                    .arg(printer)};
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+// ---- the print service's errands -----------------------------------------------------------
+
+namespace {
+
+// A call to the print service on a thread of its own, so that the windows go on while it waits.
+// The thread stands alone: once this object is gone (or told to give up) it ends by itself soon
+// after, whatever the service does.
+template <class Result>
+class Errand {
+public:
+    template <class Work>
+    explicit Errand(Work work)
+        : state_(std::make_shared<State>())
+    {
+        auto run = [state = state_, work = std::move(work)]() mutable {
+            Result result = work(state->giveUp, state->progress);
+            const std::lock_guard<std::mutex> lock(state->mutex);
+            state->result = std::move(result);
+            state->done = true;
+            state->ready.notify_all();
+        };
+        try {
+            std::thread(run).detach();
+        } catch (const std::system_error&) {
+            run(); // no thread to be had: the call waits here, still bounded
+        }
+    }
+    ~Errand() { giveUp(); }
+    Errand(const Errand&) = delete;
+    Errand& operator=(const Errand&) = delete;
+
+    // Waits at most ms for the answer; true once it is there.
+    bool wait(int ms)
+    {
+        std::unique_lock<std::mutex> lock(state_->mutex);
+        return state_->ready.wait_for(lock, std::chrono::milliseconds(ms), [&] { return state_->done; });
+    }
+    void giveUp() { state_->giveUp.store(true); }
+    // The answer, once wait() said it is there.
+    const Result& result() const { return *state_->result; }
+    // How far the work has come (the bytes handed over), for a caller that watches it stall.
+    qint64 progress() const { return state_->progress.load(); }
+
+private:
+    struct State {
+        std::mutex mutex;
+        std::condition_variable ready;
+        bool done = false;
+        std::optional<Result> result;
+        std::atomic<bool> giveUp{false};
+        std::atomic<qint64> progress{0};
+    };
+    std::shared_ptr<State> state_;
+};
+
+// How long finding the default printer may take, and how long the print service may go without
+// taking more of a document handed to it.
+constexpr std::chrono::milliseconds kLookupLimit{5000};
+constexpr std::chrono::milliseconds kStallLimit{8000};
+// Beyond its own limit, how long an errand is waited for before it is left to end alone.
+constexpr int kErrandGraceMs = 2000;
+
+using Lookup = Errand<printservice::DefaultPrinter>;
+
+std::unique_ptr<Lookup> startLookup()
+{
+    return std::make_unique<Lookup>([](const std::atomic<bool>& giveUp, std::atomic<qint64>&) {
+        return printservice::findDefaultPrinter(kLookupLimit, giveUp);
+    });
+}
+
 } // namespace
 
 // ---- progress --------------------------------------------------------------------------------
@@ -288,10 +508,10 @@ QString cancelledMessage()
 } // namespace
 
 // A printout from its start (the click that asks for it) to its end: while its document is
-// built, its sheets laid out and drawn, the windows go on repainting, at least every
-// kEventsMs; after the delay a dialog tells how far it has come and offers Cancel. Until the
-// dialog is up no key or click reaches the windows; once it is, the dialog keeps them from the
-// user, as a message box does.
+// built, its sheets laid out and drawn and handed to the printer, the windows go on repainting,
+// at least every kEventsMs; after the delay a dialog tells how far it has come and offers Cancel.
+// Until the dialog is up no key or click reaches the windows; once it is, the dialog keeps them
+// from the user, as a message box does.
 class PrintProgress : public PrintTicker {
 public:
     PrintProgress(const QString& title, int delayMs)
@@ -324,7 +544,7 @@ public:
     {
         title_ = title;
         sheets_ = sheets;
-        drawing_ = true;
+        phase_ = Phase::Drawing;
         if (dialog_) {
             dialog_->setRange(0, sheets_);
             dialog_->setValue(0);
@@ -350,6 +570,47 @@ public:
         if (lastEvents_.elapsed() >= kEventsMs)
             handleEvents();
         return true;
+    }
+
+    // Waits for an errand of the print service's, the windows going on meanwhile: Looking while
+    // the default printer is looked for, Sending (to the printer named) while the document is
+    // handed over. `answered(ms)` waits at most ms for the answer and says whether it is there;
+    // `stalled()` says when to stop waiting. Done, or why not.
+    enum class Phase { Preparing, Looking, Drawing, Sending };
+    enum class Wait { Answered, Cancelled, Stalled };
+    template <class Answered, class Stalled>
+    Wait await(Phase phase, const QString& printer, Answered&& answered, Stalled&& stalled)
+    {
+        if (answered(0))
+            return Wait::Answered;
+        phase_ = phase;
+        printer_ = printer;
+        if (dialog_) {
+            dialog_->setRange(0, 0);
+            grow(label(0));
+            dialog_->setLabelText(label(0));
+        }
+        for (;;) {
+            if (answered(kEventsMs / 2))
+                return Wait::Answered;
+            if (!dialog_ && clock_.elapsed() >= delayMs_)
+                open();
+            handleEvents();
+            if (cancelled_)
+                return Wait::Cancelled;
+            if (stalled())
+                return Wait::Stalled;
+        }
+    }
+
+    // Back to preparing the printout (after the default printer was looked for).
+    void preparing()
+    {
+        if (phase_ == Phase::Preparing)
+            return;
+        phase_ = Phase::Preparing;
+        if (dialog_)
+            dialog_->setLabelText(label(0));
     }
 
     bool cancelled() const { return cancelled_; }
@@ -379,13 +640,33 @@ private:
     }
     QString label(int done) const
     {
-        if (!drawing_)
+        switch (phase_) {
+        case Phase::Preparing:
             return tr2(u"Preparing \"%1\" for printing", u"Préparation de « %1 » pour l'impression").arg(title_);
-        return pageLabel(std::min(done + 1, sheets_), sheets_);
+        case Phase::Looking:
+            return tr2(u"Looking for the default printer for \"%1\"", u"Recherche de l'imprimante par défaut pour « %1 »").arg(title_);
+        case Phase::Drawing:
+            return pageLabel(std::min(done + 1, sheets_), sheets_);
+        case Phase::Sending:
+            return tr2(u"Sending \"%1\" to the printer \"%2\"", u"Envoi de « %1 » à l'imprimante « %2 »").arg(title_, printer_);
+        }
+        return QString();
     }
     QString pageLabel(int page, int sheets) const
     {
         return tr2(u"Printing \"%1\": page %2 of %3", u"Impression de « %1 » : page %2 sur %3").arg(title_).arg(page).arg(sheets);
+    }
+    // The dialog grows for a label wider than it, never shrinks.
+    void grow(const QString& text)
+    {
+        const QString now = dialog_->labelText();
+        dialog_->setLabelText(text);
+        const int width = dialog_->sizeHint().width();
+        dialog_->setLabelText(now);
+        if (width > dialog_->minimumWidth()) {
+            dialog_->setMinimumWidth(width);
+            dialog_->adjustSize();
+        }
     }
     void open()
     {
@@ -400,11 +681,11 @@ private:
         cancel->setObjectName(QStringLiteral("cmdCancel"));
         dialog_->setCancelButton(cancel);
         // While it is prepared the printout's length is unknown: the bar only shows it busy.
-        dialog_->setRange(0, drawing_ ? sheets_ : 0);
+        dialog_->setRange(0, phase_ == Phase::Drawing ? sheets_ : 0);
         // As wide as it gets, so that the dialog keeps its size: for the last page's label, and
         // while the page count is not known yet, for the wider of the label now and that of a
         // four-digit count.
-        const int count = drawing_ ? sheets_ : 9999;
+        const int count = phase_ == Phase::Drawing ? sheets_ : 9999;
         int width = 360;
         for (const QString& text : {pageLabel(count, count), label(0)}) {
             dialog_->setLabelText(text);
@@ -418,10 +699,11 @@ private:
     }
 
     QString title_;
+    QString printer_;
     int delayMs_;
     int sheets_ = 0;
     int done_ = 0;
-    bool drawing_ = false;
+    Phase phase_ = Phase::Preparing;
     bool cancelled_ = false;
     QElapsedTimer clock_, lastEvents_;
     std::unique_ptr<QProgressDialog> dialog_;
@@ -433,14 +715,14 @@ namespace {
 // Cancel stops the drawing.
 enum class DrawResult { Drawn, Failed, Cancelled };
 
-DrawResult drawSheets(const std::vector<Sheet>& sheets, const DeviceMetrics& metrics, QPrinter& printer, QPainter& painter,
+DrawResult drawSheets(const std::vector<Sheet>& sheets, const DeviceMetrics& metrics, QPdfWriter& writer, QPainter& painter,
                       PrintProgress& progress)
 {
     QPen border(QColor(128, 128, 128));
-    border.setWidthF(kTableLineWidth * printer.resolution() / 72.0);
+    border.setWidthF(kTableLineWidth * writer.resolution() / 72.0);
     const QPen text(Qt::black);
     for (std::size_t i = 0; i < sheets.size(); ++i) {
-        if (i > 0 && !printer.newPage())
+        if (i > 0 && !writer.newPage())
             return DrawResult::Failed;
         const Sheet& sheet = sheets[i];
         painter.setPen(text);
@@ -463,6 +745,20 @@ DrawResult drawSheets(const std::vector<Sheet>& sheets, const DeviceMetrics& met
     return DrawResult::Drawn;
 }
 
+// The page a printout is laid out on: the printer's own paper and printable area, or, for a PDF
+// file, Letter with a quarter inch all round, as much as a desk printer leaves unprinted.
+QPageLayout pageLayoutFor(const std::optional<printservice::Paper>& paper)
+{
+    if (!paper)
+        return QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(18, 18, 18, 18), QPageLayout::Point);
+    const QPageSize size(paper->size, QPageSize::Point, QString(), QPageSize::FuzzyMatch);
+    QPageLayout layout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+    layout.setMode(QPageLayout::FullPageMode); // the printer's own edges, not Qt's idea of them
+    layout.setMargins(paper->margins);
+    layout.setMode(QPageLayout::StandardMode);
+    return layout;
+}
+
 } // namespace
 
 std::unique_ptr<PrintMetrics> deviceMetrics(QPaintDevice* device)
@@ -478,13 +774,214 @@ QtPrinter::QtPrinter(Target target, int progressDelayMs)
 {
 }
 
-// A printout started before its document is built: the progress runs from the start.
+namespace {
+
+PrintOutcome cancelledOutcome(PrintProgress& progress)
+{
+    progress.close();
+    MsgBox(cancelledMessage(), vbOKOnly + vbInformation);
+    return PrintOutcome{PrintOutcome::Status::Cancelled, QString()};
+}
+
+// A finished document that did not reach the printer is saved as a PDF file, and the user told
+// why and where.
+PrintOutcome savedInstead(const QString& title, const QByteArray& pdf, const PdfReason& why)
+{
+    PdfPrintout file(title);
+    if (!file.begin()) {
+        MsgBox(folderFailedMessage(why, file.folder()), vbOKOnly + vbExclamation);
+        return PrintOutcome{};
+    }
+    QString path;
+    if (file.write(pdf))
+        path = file.finish();
+    if (path.isEmpty()) {
+        file.drop();
+        MsgBox(fileFailedMessage(why, file.firstName()), vbOKOnly + vbExclamation);
+        return PrintOutcome{};
+    }
+    MsgBox(savedMessage(why, path), vbOKOnly + vbExclamation);
+    return PrintOutcome{PrintOutcome::Status::SavedAsPdf, path};
+}
+
+} // namespace
+
+// A printout whose document is built: to the default printer when the lookup finds one, else (or
+// with no lookup) to a PDF file.
+template <class Layout>
+PrintOutcome printThrough(const QString& title, Layout&& layout, PrintProgress& progress, Lookup* lookup)
+{
+    // Where it goes: the default printer, on its own paper; else a PDF file, the user told why.
+    printservice::DefaultPrinter found;
+    found.status = printservice::DefaultPrinter::Status::NoPrinter;
+    if (lookup) {
+        QElapsedTimer waited;
+        waited.start();
+        const auto wait = progress.await(
+            PrintProgress::Phase::Looking, QString(), [&](int ms) { return lookup->wait(ms); },
+            [&] { return waited.elapsed() > kLookupLimit.count() + kErrandGraceMs; });
+        if (wait == PrintProgress::Wait::Cancelled)
+            return cancelledOutcome(progress);
+        if (wait == PrintProgress::Wait::Answered) {
+            found = lookup->result();
+        } else {
+            lookup->giveUp(); // stuck beyond its own limit: left to end alone
+            found.status = printservice::DefaultPrinter::Status::NotAnswering;
+            found.server = printservice::serverAddress();
+        }
+        progress.preparing();
+    }
+    const bool toPrinter = found.status == printservice::DefaultPrinter::Status::Found;
+    const PdfReason why = reasonOf(found);
+
+    // A printout for the printer is drawn whole in memory before anything reaches the print
+    // service, so that a Cancel while it is drawn sends nothing; a PDF file is drawn into its
+    // in-progress file, which takes its name once whole.
+    QBuffer memory;
+    std::optional<PdfPrintout> file;
+    if (toPrinter) {
+        memory.open(QIODevice::WriteOnly);
+    } else {
+        file.emplace(title);
+        if (!file->begin()) {
+            progress.close();
+            MsgBox(folderFailedMessage(why, file->folder()), vbOKOnly + vbExclamation);
+            return PrintOutcome{};
+        }
+    }
+    std::optional<QPdfWriter> writer;
+    if (toPrinter)
+        writer.emplace(&memory);
+    else
+        writer.emplace(file->path());
+    writer->setResolution(1200);
+    writer->setPageLayout(pageLayoutFor(toPrinter ? found.paper : std::nullopt));
+    writer->setTitle(title.isEmpty() ? QStringLiteral("Kiv_2000") : title);
+    writer->setCreator(QStringLiteral("Kiv_2000"));
+
+    const auto fileFailed = [&] {
+        progress.close();
+        file->drop();
+        MsgBox(fileFailedMessage(why, file->firstName()), vbOKOnly + vbExclamation);
+        return PrintOutcome{};
+    };
+    const auto drawFailed = [&] {
+        if (file)
+            return fileFailed();
+        progress.close();
+        MsgBox(tr2(u"The document could not be drawn for the printer \"%1\": nothing was printed.",
+                   u"Le document n'a pas pu être préparé pour l'imprimante « %1 » : rien n'a été imprimé.")
+                   .arg(found.name),
+               vbOKOnly + vbExclamation);
+        return PrintOutcome{};
+    };
+
+    // The sheets are laid out before anything is drawn, so that a Cancel while they are laid out
+    // leaves nothing to drop.
+    const DeviceMetrics metrics(&*writer);
+    const std::vector<Sheet> sheets = layout(metrics, *writer, progress);
+    if (progress.cancelled()) {
+        if (file)
+            file->drop();
+        return cancelledOutcome(progress);
+    }
+    progress.drawing(title, static_cast<int>(sheets.size()));
+    QPainter painter;
+    if (!painter.begin(&*writer))
+        return drawFailed();
+    const DrawResult drawn = drawSheets(sheets, metrics, *writer, painter, progress);
+    const bool ended = painter.end();
+    writer.reset(); // the document is complete
+    if (drawn == DrawResult::Cancelled) {
+        if (file)
+            file->drop();
+        return cancelledOutcome(progress);
+    }
+    if (drawn != DrawResult::Drawn || !ended)
+        return drawFailed();
+
+    if (file) {
+        const QString pdf = file->finish();
+        if (pdf.isEmpty())
+            return fileFailed();
+        progress.close(); // gone before anything is told
+        MsgBox(savedMessage(why, pdf), vbOKOnly + (why.what.isEmpty() ? vbInformation : vbExclamation));
+        return PrintOutcome{PrintOutcome::Status::SavedAsPdf, pdf};
+    }
+
+    // The whole document goes to the printer as one job, which counts as printed only once the
+    // print service has taken it; while it is handed over, Cancel takes it back.
+    memory.close();
+    const QByteArray pdf = memory.data();
+    const QString printerName = found.name;
+    const QString media = found.paper ? found.paper->media : QString();
+    Errand<printservice::Handover> handover([=](const std::atomic<bool>& giveUp, std::atomic<qint64>& sent) {
+        return printservice::handOver(printerName, title.isEmpty() ? QStringLiteral("Kiv_2000") : title, pdf, media,
+                                      kStallLimit, giveUp, &sent);
+    });
+    // Past its own limit for a stall, the errand is waited for a little more, then left alone.
+    QElapsedTimer still;
+    still.start();
+    qint64 seen = -1;
+    bool userCancelled = false;
+    auto wait = progress.await(
+        PrintProgress::Phase::Sending, printerName, [&](int ms) { return handover.wait(ms); },
+        [&] {
+            if (handover.progress() != seen) {
+                seen = handover.progress();
+                still.restart();
+            }
+            return still.elapsed() > kStallLimit.count() + kErrandGraceMs;
+        });
+    if (wait == PrintProgress::Wait::Cancelled) {
+        // The errand cancels a job it has begun; its answer says whether the printer kept one.
+        userCancelled = true;
+        handover.giveUp();
+        QElapsedTimer grace;
+        grace.start();
+        while (!handover.wait(20) && grace.elapsed() < kStallLimit.count() + kErrandGraceMs)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        wait = handover.wait(0) ? PrintProgress::Wait::Answered : PrintProgress::Wait::Stalled;
+    }
+    progress.close(); // gone before anything is told
+    using H = printservice::Handover::Status;
+    printservice::Handover result;
+    if (wait == PrintProgress::Wait::Answered) {
+        result = handover.result();
+    } else {
+        handover.giveUp();
+        result.status = userCancelled ? H::NotCancelled : H::NotAnswering;
+    }
+    if (userCancelled && result.status == H::Taken)
+        result.status = H::NotCancelled;
+    switch (result.status) {
+    case H::Taken:
+        return PrintOutcome{PrintOutcome::Status::Printed, QString()};
+    case H::Cancelled:
+        MsgBox(cancelledMessage(), vbOKOnly + vbInformation);
+        return PrintOutcome{PrintOutcome::Status::Cancelled, QString()};
+    case H::NotCancelled:
+        MsgBox(tr2(u"Printing was cancelled, but the printer \"%1\" had already taken the document and may still print it.",
+                   u"L'impression a été annulée, mais l'imprimante « %1 » avait déjà pris le document et peut encore "
+                   u"l'imprimer.")
+                   .arg(printerName),
+               vbOKOnly + vbInformation);
+        return PrintOutcome{PrintOutcome::Status::Cancelled, QString()};
+    default:
+        return savedInstead(title, pdf, reasonOf(result, printerName));
+    }
+}
+
+// A printout started before its document is built: the progress runs from the start, and the
+// default printer is looked for meanwhile.
 class QtPrinter::Job : public PrintJob {
 public:
     Job(QtPrinter& printer, const QString& title)
         : printer_(printer)
         , progress_(title, printer.progressDelayMs_)
     {
+        if (printer.target_ == Target::System)
+            lookup_ = startLookup();
     }
     bool tick() override { return progress_.tick(); }
     bool cancelled() const override { return progress_.cancelled(); }
@@ -493,23 +990,23 @@ public:
     {
         if (progress_.cancelled())
             return cancelledWhileBuilt();
-        return printer_.run(
+        return printThrough(
             doc.title(),
-            [&](const PrintMetrics& metrics, const QPrinter& printer, PrintTicker& ticker) {
-                return sheetsOf(doc, metrics, printer.width(), printer.height(), &ticker);
+            [&](const PrintMetrics& metrics, QPdfWriter& writer, PrintTicker& ticker) {
+                return sheetsOf(doc, metrics, writer.width(), writer.height(), &ticker);
             },
-            progress_);
+            progress_, lookup_.get());
     }
     PrintOutcome print(const PageDocument& pd) override
     {
         if (progress_.cancelled())
             return cancelledWhileBuilt();
-        return printer_.run(
+        return printThrough(
             pd.title,
-            [&](const PrintMetrics& metrics, const QPrinter& printer, PrintTicker& ticker) {
-                return sheetsOf(pd, metrics, printer.width(), printer.height(), printer.resolution() / 72.0, &ticker);
+            [&](const PrintMetrics& metrics, QPdfWriter& writer, PrintTicker& ticker) {
+                return sheetsOf(pd, metrics, writer.width(), writer.height(), writer.resolution() / 72.0, &ticker);
             },
-            progress_);
+            progress_, lookup_.get());
     }
 
 private:
@@ -523,111 +1020,8 @@ private:
 
     QtPrinter& printer_;
     PrintProgress progress_;
+    std::unique_ptr<Lookup> lookup_;
 };
-
-template <class Layout>
-PrintOutcome QtPrinter::run(const QString& title, Layout&& layout, PrintProgress& progress)
-{
-    const QPrinterInfo info = target_ == Target::System ? QPrinterInfo::defaultPrinter() : QPrinterInfo();
-    const bool toPdf = info.isNull();
-    QPrinter printer(QPrinter::HighResolution);
-    // A printout to a file is written into an in-progress file of the program's beside its
-    // name and takes the first free name only once it is whole: a cancelled, failed or killed
-    // printout leaves no file under a printout's name, and an earlier one is never replaced.
-    files::InProgressFile pdfFile;
-    QString folder, base, pdf;
-    if (toPdf) {
-        base = printoutBase(title);
-        // The documents folder is made when it is missing; a printout takes a free name there.
-        const QString documents = pdfFolder();
-        const files::Destination to = files::destinationOf(printoutName(documents, base, 1), files::Landing::FreeName, documents);
-        if (to.refusal == files::Refusal::None && pdfFile.create(to.file, printoutNames()))
-            folder = documents;
-        if (folder.isEmpty()) {
-            progress.close();
-            const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-            MsgBox(tr2(u"No printer is set up on this computer, and the document could not be saved as a PDF file "
-                       u"in the folder \"%1\".",
-                       u"Aucune imprimante n'est installée sur cet ordinateur, et le document n'a pas pu être "
-                       u"enregistré en fichier PDF dans le dossier « %1 ».")
-                       .arg(QDir::toNativeSeparators(documents)),
-                   vbOKOnly + vbExclamation);
-            return PrintOutcome{};
-        }
-        pdf = printoutName(folder, base, 1);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdfFile.path());
-        // A quarter inch all round, as much as a desk printer leaves unprinted.
-        printer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
-                                          QMarginsF(18, 18, 18, 18), QPageLayout::Point));
-    } else {
-        printer.setPrinterName(info.printerName());
-    }
-    printer.setDocName(title.isEmpty() ? QStringLiteral("Kiv_2000") : title);
-    printer.setCreator(QStringLiteral("Kiv_2000"));
-
-    const auto failed = [&] {
-        progress.close();
-        if (toPdf) {
-            pdfFile.drop();
-            MsgBox(tr2(u"The document could not be saved as the PDF file \"%1\".",
-                       u"Le document n'a pas pu être enregistré dans le fichier PDF « %1 ».")
-                       .arg(QDir::toNativeSeparators(pdf)),
-                   vbOKOnly + vbExclamation);
-        } else {
-            MsgBox(printFailedMessage(info.printerName()), vbOKOnly + vbExclamation);
-        }
-        return PrintOutcome{};
-    };
-
-    // The sheets are laid out before the printout is begun on the printer, so that a Cancel
-    // while they are laid out leaves nothing there to drop.
-    const DeviceMetrics metrics(&printer);
-    const std::vector<Sheet> sheets = layout(metrics, printer, progress);
-    QPainter painter;
-    DrawResult drawn = DrawResult::Cancelled;
-    if (!progress.cancelled()) {
-        progress.drawing(title, static_cast<int>(sheets.size()));
-        if (!painter.begin(&printer))
-            return failed();
-        drawn = drawSheets(sheets, metrics, printer, painter, progress);
-    }
-    const int done = progress.done();
-    progress.close(); // gone before anything is told
-    if (drawn == DrawResult::Cancelled) {
-        // A PDF file is taken away; a printer is asked to drop the job, which not every
-        // print system can do once pages are drawn.
-        const bool dropped = toPdf || !painter.isActive() || printer.abort();
-        if (painter.isActive())
-            painter.end();
-        pdfFile.drop();
-        MsgBox(dropped ? cancelledMessage()
-                       : tr2(u"Printing was cancelled after page %1 of %2; the pages before it may still be printed.",
-                             u"L'impression a été annulée après la page %1 sur %2 ; les pages d'avant peuvent encore "
-                             u"être imprimées.")
-                             .arg(done)
-                             .arg(sheets.size()),
-               vbOKOnly + vbInformation);
-        return PrintOutcome{PrintOutcome::Status::Cancelled, QString()};
-    }
-    const bool ended = painter.end();
-    if (drawn != DrawResult::Drawn || !ended || printer.printerState() == QPrinter::Error)
-        return failed();
-    if (toPdf) {
-        pdf = pdfFile.takeFreeName([&](int copy) { return printoutName(folder, base, copy); }, 9999);
-        if (pdf.isEmpty()) {
-            pdf = printoutName(folder, base, 1);
-            return failed();
-        }
-        MsgBox(tr2(u"No printer is set up on this computer, so the document was saved as a PDF file:\n\n%1",
-                   u"Aucune imprimante n'est installée sur cet ordinateur ; le document a été enregistré en "
-                   u"fichier PDF :\n\n%1")
-                   .arg(QDir::toNativeSeparators(pdf)),
-               vbOKOnly + vbInformation);
-        return PrintOutcome{PrintOutcome::Status::SavedAsPdf, pdf};
-    }
-    return PrintOutcome{PrintOutcome::Status::Printed, QString()};
-}
 
 std::unique_ptr<PrintJob> QtPrinter::start(const QString& title)
 {

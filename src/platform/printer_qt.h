@@ -1,20 +1,25 @@
 #pragma once
-// The real printer: the system's default printer through QPrinter, or, on a system without a
-// printer, a PDF file in the user's documents folder whose path the user is told: the
-// documents folder (created when missing) and a name that no file has yet ("Kiv_2000 - Industry
-// index.pdf", then " (2)" ...), which the file takes only once it is whole.
+// The real printer: the user's default printer, through the desktop's print service
+// (print_service.h), or else a PDF file in the user's documents folder whose path the user is
+// told: the documents folder (created when missing) and a name that no file has yet
+// ("Kiv_2000 - Industry index.pdf", then " (2)" ...), which the file takes only once it is whole.
+//
+// A printout for a printer is laid out on the printer's own default paper and printable area,
+// drawn whole as a PDF document in memory, and only then handed to the print service as one job;
+// it counts as printed once the service has taken the job. When no printer can be used (none set
+// up, none the default, the service not reachable or not answering) or the printer does not take
+// the job, the document is saved as a PDF file all the same and the user is told what happened
+// and the file's name. Finding the printer and handing a job over happen on a thread of their
+// own, each wait bounded: the windows go on meanwhile.
 #include "platform/printer.h"
 
 #include <QFont>
 #include <memory>
 
 class QPaintDevice;
-class QPrinter;
 class QTextDocument;
 
 namespace kiv {
-
-class PrintProgress;
 
 class QtPrinter : public Printer {
 public:
@@ -25,8 +30,9 @@ public:
     // A printout that takes longer than progressDelayMs, counted from its start (print(), or
     // start() for a document still to be built), shows a progress dialog (object name
     // "printProgress") with a Cancel button ("cmdCancel"), whether it is then being built,
-    // laid out or drawn; Cancel stops it, leaves no PDF file and tells the user so. The windows
-    // go on repainting all along.
+    // laid out, drawn or handed to the printer; Cancel stops it, leaves no PDF file, cancels a
+    // job the printer was being given, and tells the user so. The windows go on repainting all
+    // along.
     explicit QtPrinter(Target target = Target::System, int progressDelayMs = 500);
 
     PrintOutcome print(const PrintDocument& doc) override;
@@ -35,8 +41,6 @@ public:
 
 private:
     class Job;
-    template <class Layout>
-    PrintOutcome run(const QString& title, Layout&& layout, PrintProgress& progress);
     Target target_;
     int progressDelayMs_;
 };

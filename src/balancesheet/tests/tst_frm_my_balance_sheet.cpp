@@ -16,6 +16,7 @@
 #include "ratios/frm_my_ratios.h"
 #include "shell/frm_menuselect.h"
 #include "shell/module1.h"
+#include "on_paper.h"
 #include "test_support.h"
 #include "values/frm_export.h"
 #include "values/frm_my_values.h"
@@ -707,6 +708,9 @@ void TestFrmMyBalanceSheet::printout()
     // One print statement a line; at a fixed pitch of one column a character a long caption
     // pushes the rest of its row to the next line, which the printer's own font avoids.
     QCOMPARE(int(program.printer.last().lines().size()), lines);
+    // On Letter and on A4 every word is printed whole (a heading pushed past the margin goes on
+    // the next line, never cut).
+    KIV_VERIFY_WORDS_WHOLE(program.printer.last());
     const QStringList text = program.printer.last().textLines();
     for (const QString& e : expected) {
         const qsizetype bar = e.indexOf(u'|');

@@ -10,7 +10,9 @@
 #include "shell/frm_menuselect.h"
 #include "shell/module1.h"
 #include "pdf_text.h"
+#include "print_server.h"
 #include "open_edition.h"
+#include "on_paper.h"
 #include "test_support.h"
 
 #include <QAbstractItemView>
@@ -19,6 +21,8 @@
 #include <QRadioButton>
 #include <QLabel>
 #include <QPushButton>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QWindow>
 
@@ -87,6 +91,8 @@ private slots:
     void wholeEditionOnPaper_data();
     void wholeEditionOnPaper();
     void cancelWholeEdition();
+    void wholeEditionOnAPrinter_data();
+    void wholeEditionOnAPrinter();
     void cancelWhileBuilt();
     void industryIndex_data();
     void industryIndex();
@@ -414,6 +420,89 @@ void TestIndustryPrintouts::cancelWholeEdition()
     QVERIFY(!progressShown());
 }
 
+void TestIndustryPrintouts::wholeEditionOnAPrinter_data()
+{
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("service"); // accepting, rejecting, stopped while drawn
+    QTest::addColumn<QStringList>("told");  // the start of each message after the page count
+    QTest::newRow("both, on a queue that takes them") << u"optPrintBoth"_s << 0 << u"accepting"_s << QStringList();
+    QTest::newRow("ratios, on a queue that rejects jobs")
+        << u"optPrintFR"_s << 0 << u"rejecting"_s << QStringList{u"The printer \"office\" did not take the document: "_s};
+    QTest::newRow("both, on a queue that rejects jobs, French")
+        << u"optPrintBoth"_s << 1 << u"rejecting"_s
+        << QStringList{u"L'imprimante « office » n'a pas pris le document : "_s, u"L'imprimante « office » n'a pas pris le document : "_s};
+    QTest::newRow("both, the print service stopped while the first is drawn")
+        << u"optPrintBoth"_s << 0 << u"stopped while drawn"_s
+        << QStringList{u"The document could not be handed to the printer \"office\": the print service could not be reached ("_s,
+                       u"The print service of this computer could not be reached ("_s};
+}
+
+// A whole edition on a real print service: each report reaches the queue as one job of a page per
+// industry; a report the printer does not take is told, naming the printer, and saved whole as a
+// PDF file that the message names; the selection window is usable after.
+void TestIndustryPrintouts::wholeEditionOnAPrinter()
+{
+    QFETCH(QString, choice);
+    QFETCH(int, language);
+    QFETCH(QString, service);
+    QFETCH(QStringList, told);
+    kivtest::Program program;
+    kivtest::TempHome home;
+    kivtest::PrintServer server({{u"office"_s, u"A4"_s, service != u"rejecting", true}});
+    const QString started = server.start();
+    QVERIFY2(started.isEmpty(), qPrintable(started));
+    kiv::QtPrinter printer(kiv::QtPrinter::Target::System, 0);
+    kiv::Printer* previous = kiv::setPrinter(&printer);
+    FrmStartup& w = openEdition(program, language, u"optVol1"_s);
+    FrmPrintAll& m = openMenu(w);
+    click(m.findChild<QAbstractButton*>(choice));
+    program.dialogs.acceptAll();
+    bool stopped = false;
+    QTimer stopper;
+    stopper.setInterval(0);
+    connect(&stopper, &QTimer::timeout, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == u"printProgress" && top->isVisible()
+                && top->findChild<QLabel*>()->text().contains(u": page 2 of"_s)) {
+                stopper.stop();
+                server.stop();
+                stopped = true;
+            }
+    });
+    if (service == u"stopped while drawn")
+        stopper.start();
+    click(m.cmdOK);
+    kiv::setPrinter(previous);
+    QVERIFY(service != u"stopped while drawn" || stopped);
+    QVERIFY(w.isEnabled() && w.isVisible());
+
+    const QStringList texts = program.dialogs.texts().mid(1); // after the page count
+    QCOMPARE(texts.size(), told.size());
+    const int reports = choice == u"optPrintBoth" ? 2 : 1;
+    QStringList files;
+    for (int i = 0; i < told.size(); ++i) {
+        QVERIFY2(texts[i].startsWith(told[i]), qPrintable(texts[i]));
+        files << texts[i].mid(texts[i].lastIndexOf(u'\n') + 1);
+    }
+    if (service == u"accepting") {
+        QCOMPARE(server.documents().size(), reports);
+        files = server.documents();
+    } else {
+        QCOMPARE(server.running() ? server.documents().size() : 0, 0);
+        QCOMPARE(files.size(), reports);
+    }
+    // Each report whole: a page per industry, wherever it went.
+    for (const QString& file : files) {
+        QVERIFY2(QFileInfo::exists(file), qPrintable(file));
+        QProcess info;
+        info.start(u"pdfinfo"_s, {file});
+        QVERIFY(info.waitForFinished(30000));
+        const auto pages = QRegularExpression(u"Pages:\\s+([0-9]+)"_s).match(QString::fromUtf8(info.readAllStandardOutput()));
+        QCOMPARE(pages.captured(1).toInt(), gIndustryCount);
+    }
+}
+
 // The progress runs from the click that starts the printout: a Cancel while the report is still
 // being built stops it there, prints nothing (the second report of "Both" neither) and tells
 // the user.
@@ -487,6 +576,7 @@ void TestIndustryPrintouts::industryIndex()
     QCOMPARE(program.printer.documents().size(), std::size_t(1));
 
     const kiv::PrintDocument doc = program.printer.last();
+    KIV_VERIFY_WORDS_WHOLE(doc); // on Letter and A4
     const auto& lines = doc.lines();
     QCOMPARE(int(lines.size()), 6 + gIndustryCount);
     const PrintFont plain{QString(), 10, false, false};
@@ -595,6 +685,7 @@ void TestIndustryPrintouts::definition()
 
     QCOMPARE(program.printer.documents().size(), std::size_t(1));
     const kiv::PrintDocument doc = program.printer.last();
+    KIV_VERIFY_WORDS_WHOLE(doc); // on Letter and A4
     const auto& lines = doc.lines();
     QCOMPARE(lines.size(), std::size_t(7));
     QCOMPARE(lines[0].text(), w.lblIndustryName->text());

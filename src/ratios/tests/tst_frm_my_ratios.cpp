@@ -15,6 +15,7 @@
 #include "shell/editions.h"
 #include "shell/frm_menuselect.h"
 #include "shell/module1.h"
+#include "on_paper.h"
 #include "test_support.h"
 #include "values/export.h"
 #include "values/frm_export.h"
@@ -772,6 +773,7 @@ void TestFrmMyRatios::printout()
     click(w.cmdPrint);
     QCOMPARE(program.printer.documents().size(), std::size_t(1));
     QVERIFY(program.dialogs.prompts().empty());
+    KIV_VERIFY_WORDS_WHOLE(program.printer.last()); // on Letter and A4
     const QStringList lines = program.printer.last().textLines();
     QCOMPARE(lines.size(), 50);
     QCOMPARE(lines[0], (kiv::LoadResString(62 + language) + u" 201"_s).leftJustified(64) + w.lblRevenue->text());

@@ -13,6 +13,7 @@
 #include "shell/frm_menuselect.h"
 #include "shell/module1.h"
 #include "pdf_text.h"
+#include "on_paper.h"
 #include "test_support.h"
 #include "values/frm_export.h"
 #include "values3/frm_my_values_v3.h"
@@ -148,6 +149,7 @@ private slots:
     void exportCells();
     void rebuiltAfterExportDialog();
     void printout();
+    void frenchPrintoutOnPaper();
     void printoutOnPaper_data();
     void printoutOnPaper();
     void printTwiceWithoutPrinter();
@@ -355,6 +357,18 @@ void TestFrmMyRatiosV3::sampleVolume3()
     QVERIFY(program.printer.documents()[0].textLines().join(u'\n').contains(u"Blorps for children"_s));
 }
 
+// The French printout, on Letter and on A4: every word printed whole.
+void TestFrmMyRatiosV3::frenchPrintoutOnPaper()
+{
+    KIV_REQUIRE_FIXTURES();
+    kivtest::Program program;
+    FrmMyRatiosV3& w = compare(program, 1, false, u"Quincailleries"_s);
+    click(w.cmdPrint);
+    QCOMPARE(program.printer.documents().size(), std::size_t(1));
+    QVERIFY(program.printer.last().textLines().join(u'\n').contains(u"Quincailleries"_s));
+    KIV_VERIFY_WORDS_WHOLE(program.printer.last());
+}
+
 // A quartile column without a value, or an edition that lacks one: one message naming them, an
 // empty comparison under the industry's header.
 void TestFrmMyRatiosV3::incompleteIndustry_data()
@@ -490,6 +504,7 @@ void TestFrmMyRatiosV3::printout()
     QCOMPARE(program.printer.documents().size(), std::size_t(2));
     const QStringList lines = program.printer.documents()[0].textLines();
     QCOMPARE(program.printer.documents()[1].textLines(), lines);
+    KIV_VERIFY_WORDS_WHOLE(program.printer.documents()[0]); // on Letter and A4
     QCOMPARE(lines[0], u"Industry 401"_s + QString(47, u' ') + u"Revenue under $5 million, Reference year 1997, 1998, 1999"_s);
     QCOMPARE(lines[2], u"Hardware stores"_s);
     QCOMPARE(lines[4], u"SICE"_s + QString(10, u' ') + u"6411"_s);

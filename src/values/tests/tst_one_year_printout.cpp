@@ -4,6 +4,7 @@
 #include "pdf_text.h"
 #include "platform/printer_qt.h"
 #include "shell/module1.h"
+#include "on_paper.h"
 #include "test_support.h"
 
 #include <QFileInfo>
@@ -164,6 +165,7 @@ void TestOneYearPrintout::recordedLines()
 
     QCOMPARE(program.printer.documents().size(), std::size_t(2));
     const kiv::PrintDocument& doc = program.printer.documents()[0];
+    KIV_VERIFY_WORDS_WHOLE(doc); // on Letter and A4
     QStringList recorded;
     for (const kiv::PrintLine& line : doc.lines()) {
         recorded << describe(line);

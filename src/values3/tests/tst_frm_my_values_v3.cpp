@@ -10,6 +10,7 @@
 #include "ratios3/frm_my_ratios_v3.h"
 #include "values/frm_export.h"
 #include "shell/module1.h"
+#include "on_paper.h"
 #include "test_support.h"
 #include "values3/frm_my_values_v3.h"
 #include "values3/three_year_printout.h"
@@ -599,6 +600,7 @@ void TestFrmMyValuesV3::printout()
     w.txtAfterTaxProfitYear1->setText(u"not checked"_s);
     w.cmdPrint->click();
     QCOMPARE(program.printer.documents().size(), std::size_t(1));
+    KIV_VERIFY_WORDS_WHOLE(program.printer.last()); // on Letter and A4
     const QStringList lines = program.printer.last().textLines();
     Texts texts;
     for (int i = 0; i < kAmountCount; ++i)

@@ -1,0 +1,388 @@
+#include "platform/print_service.h"
+
+#include <QFileInfo>
+
+#include <cups/cups.h>
+#include <cups/pwg.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace kiv::printservice {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How often a wait of the client library comes back to ask whether to go on.
+constexpr double kAskEverySeconds = 0.1;
+
+// One wait of the client library, bounded: it goes on until the deadline or until giveUp.
+struct Bound {
+    Clock::time_point deadline;
+    const std::atomic<bool>* giveUp = nullptr;
+    bool timedOut = false;
+    bool gaveUp = false;
+};
+
+int goOn(http_t*, void* data)
+{
+    auto* bound = static_cast<Bound*>(data);
+    if (bound->giveUp && bound->giveUp->load()) {
+        bound->gaveUp = true;
+        return 0;
+    }
+    if (Clock::now() >= bound->deadline) {
+        bound->timedOut = true;
+        return 0;
+    }
+    return 1;
+}
+
+// The service asks for no password here: a job that needs one is refused with the service's
+// reason rather than a question on a terminal nobody sees.
+const char* noPassword(const char*, http_t*, const char*, const char*, void*)
+{
+    return nullptr;
+}
+
+} // namespace
+
+QString serverAddress()
+{
+    const QString host = QString::fromUtf8(cupsServer());
+    if (host.startsWith(u'/'))
+        return host;
+    return QStringLiteral("%1:%2").arg(host).arg(ippPort());
+}
+
+namespace {
+
+struct HttpClose {
+    void operator()(http_t* http) const { httpClose(http); }
+};
+using Connection = std::unique_ptr<http_t, HttpClose>;
+
+struct IppDelete {
+    void operator()(ipp_t* ipp) const { ippDelete(ipp); }
+};
+using Ipp = std::unique_ptr<ipp_t, IppDelete>;
+
+// A connection to the service, bounded by `bound`.
+Connection connect(Bound& bound)
+{
+    cupsSetPasswordCB2(noPassword, nullptr); // the settings of the client library are per thread
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(bound.deadline - Clock::now()).count();
+    int cancel = 0;
+    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                                static_cast<int>(std::max<long long>(left, 1)), &cancel);
+    if (http)
+        httpSetTimeout(http, kAskEverySeconds, goOn, &bound);
+    return Connection(http);
+}
+
+QString errorText(int error)
+{
+    return error ? QString::fromLocal8Bit(std::strerror(error)) : QString();
+}
+
+// Why nothing takes a connection where the service would be, as the system says it (the client
+// library closes what it tried before it returns, and its errno is then that of the close).
+int whyNoConnection()
+{
+    const QByteArray host = cupsServer();
+    int error = ECONNREFUSED;
+    if (host.startsWith('/')) {
+        sockaddr_un address{};
+        if (host.size() >= static_cast<qsizetype>(sizeof address.sun_path))
+            return ENAMETOOLONG;
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, host.constData(), static_cast<size_t>(host.size()));
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (fd < 0)
+            return errno;
+        error = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 ? 0 : errno;
+        ::close(fd);
+        return error == EAGAIN || error == EINPROGRESS || error == 0 ? ETIMEDOUT : error;
+    }
+    addrinfo hints{};
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (::getaddrinfo(host.constData(), QByteArray::number(ippPort()).constData(), &hints, &found) != 0 || !found)
+        return EHOSTUNREACH;
+    for (addrinfo* a = found; a; a = a->ai_next) {
+        const int fd = ::socket(a->ai_family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (fd < 0)
+            continue;
+        int e = ::connect(fd, a->ai_addr, a->ai_addrlen) == 0 ? 0 : errno;
+        if (e == EINPROGRESS) {
+            pollfd p{fd, POLLOUT, 0};
+            socklen_t size = sizeof e;
+            e = ::poll(&p, 1, 1000) == 1 && ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &e, &size) == 0 ? e : ETIMEDOUT;
+        }
+        ::close(fd);
+        error = e == 0 ? ETIMEDOUT : e;
+        if (e == 0)
+            break;
+    }
+    ::freeaddrinfo(found);
+    return error;
+}
+
+// What the service said of the last request, in its own words.
+QString lastReason()
+{
+    return QString::fromUtf8(cupsLastErrorString());
+}
+
+bool ippSucceeded(ipp_status_t status)
+{
+    return status <= IPP_STATUS_OK_EVENTS_COMPLETE;
+}
+
+// Whether the last failure was the service's answer (an error status it sent), rather than
+// the connection's.
+bool answeredWithError(http_t* http)
+{
+    const ipp_status_t status = cupsLastError();
+    return !httpError(http) && status >= IPP_STATUS_ERROR_BAD_REQUEST && status != IPP_STATUS_ERROR_SERVICE_UNAVAILABLE
+           && status != IPP_STATUS_ERROR_INTERNAL;
+}
+
+QString printerUri(const QString& name)
+{
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
+                     name.toUtf8().constData());
+    return QString::fromUtf8(uri);
+}
+
+constexpr double kPointsPer100thMm = 72.0 / 2540.0;
+
+std::optional<Paper> paperOfMediaName(const char* name)
+{
+    if (!name || !*name)
+        return std::nullopt;
+    pwg_media_t* media = pwgMediaForPWG(name);
+    if (!media)
+        media = pwgMediaForPPD(name);
+    if (!media)
+        media = pwgMediaForLegacy(name);
+    if (!media || media->width <= 0 || media->length <= 0)
+        return std::nullopt;
+    Paper paper;
+    paper.size = QSizeF(media->width * kPointsPer100thMm, media->length * kPointsPer100thMm);
+    paper.margins = QMarginsF(18, 18, 18, 18); // the printer tells its size only: a quarter inch
+    paper.media = QString::fromUtf8(media->pwg ? media->pwg : name);
+    return paper;
+}
+
+// The printer's paper: its default media with the edges it cannot print on, else the size of
+// its default media's name.
+std::optional<Paper> paperOf(ipp_t* attributes)
+{
+    std::optional<Paper> named;
+    if (ipp_attribute_t* a = ippFindAttribute(attributes, "media-default", IPP_TAG_ZERO))
+        named = paperOfMediaName(ippGetString(a, 0, nullptr));
+    ipp_attribute_t* col = ippFindAttribute(attributes, "media-col-default", IPP_TAG_BEGIN_COLLECTION);
+    ipp_t* media = col ? ippGetCollection(col, 0) : nullptr;
+    ipp_attribute_t* size = media ? ippFindAttribute(media, "media-size", IPP_TAG_BEGIN_COLLECTION) : nullptr;
+    ipp_t* dimensions = size ? ippGetCollection(size, 0) : nullptr;
+    ipp_attribute_t* x = dimensions ? ippFindAttribute(dimensions, "x-dimension", IPP_TAG_INTEGER) : nullptr;
+    ipp_attribute_t* y = dimensions ? ippFindAttribute(dimensions, "y-dimension", IPP_TAG_INTEGER) : nullptr;
+    if (!x || !y || ippGetInteger(x, 0) <= 0 || ippGetInteger(y, 0) <= 0)
+        return named;
+    Paper paper;
+    paper.size = QSizeF(ippGetInteger(x, 0) * kPointsPer100thMm, ippGetInteger(y, 0) * kPointsPer100thMm);
+    const auto margin = [&](const char* name, double otherwise) {
+        ipp_attribute_t* m = ippFindAttribute(media, name, IPP_TAG_INTEGER);
+        return m ? std::max(ippGetInteger(m, 0), 0) * kPointsPer100thMm : otherwise;
+    };
+    constexpr double fallback = 18; // a quarter inch where the printer does not tell
+    paper.margins = QMarginsF(margin("media-left-margin", fallback), margin("media-top-margin", fallback),
+                              margin("media-right-margin", fallback), margin("media-bottom-margin", fallback));
+    // Edges that leave less than half the sheet are not believed.
+    if (paper.margins.left() + paper.margins.right() > paper.size.width() / 2
+        || paper.margins.top() + paper.margins.bottom() > paper.size.height() / 2)
+        paper.margins = QMarginsF(18, 18, 18, 18);
+    if (named)
+        paper.media = named->media;
+    if (pwg_media_t* pwg = pwgMediaForSize(ippGetInteger(x, 0), ippGetInteger(y, 0)); pwg && pwg->pwg && paper.media.isEmpty())
+        paper.media = QString::fromUtf8(pwg->pwg);
+    return paper;
+}
+
+// The names of the printers the service has.
+QStringList printerNames(http_t* http)
+{
+    ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-name");
+    Ipp response(cupsDoRequest(http, request, "/"));
+    QStringList names;
+    if (!response)
+        return names;
+    for (ipp_attribute_t* a = ippFindAttribute(response.get(), "printer-name", IPP_TAG_NAME); a;
+         a = ippFindNextAttribute(response.get(), "printer-name", IPP_TAG_NAME))
+        names << QString::fromUtf8(ippGetString(a, 0, nullptr));
+    return names;
+}
+
+DefaultPrinter failedLookup(DefaultPrinter r, const Bound& bound, http_t* http)
+{
+    if (bound.timedOut || bound.gaveUp) {
+        r.status = DefaultPrinter::Status::NotAnswering;
+        return r;
+    }
+    if (http && answeredWithError(http)) {
+        r.status = DefaultPrinter::Status::Failed;
+        r.reason = lastReason();
+        return r;
+    }
+    r.status = DefaultPrinter::Status::Unreachable;
+    r.reason = http && httpError(http) ? errorText(httpError(http)) : lastReason();
+    return r;
+}
+
+} // namespace
+
+bool serviceInstalled()
+{
+    return QFileInfo::exists(QStringLiteral("/usr/sbin/cupsd")) || QFileInfo::exists(QStringLiteral("/etc/cups/cupsd.conf"));
+}
+
+DefaultPrinter findDefaultPrinter(std::chrono::milliseconds limit, const std::atomic<bool>& giveUp)
+{
+    Bound bound{Clock::now() + limit, &giveUp};
+    DefaultPrinter r;
+    r.server = serverAddress();
+    Connection http = connect(bound);
+    if (!http) {
+        if (giveUp.load() || Clock::now() >= bound.deadline) {
+            r.status = DefaultPrinter::Status::NotAnswering;
+            return r;
+        }
+        // Nothing listens where the service would: on a computer without one, no printer.
+        const bool local = r.server.startsWith(u'/') || r.server.startsWith(u"localhost:");
+        r.status = local && !serviceInstalled() ? DefaultPrinter::Status::NoPrinter : DefaultPrinter::Status::Unreachable;
+        r.reason = errorText(whyNoConnection());
+        return r;
+    }
+
+    const char* name = cupsGetDefault2(http.get());
+    if (!name) {
+        if (cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND)
+            return failedLookup(r, bound, http.get());
+        // No default: are there printers at all?
+        r.printers = printerNames(http.get());
+        if (r.printers.isEmpty() && cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE && cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND)
+            return failedLookup(r, bound, http.get());
+        r.status = r.printers.isEmpty() ? DefaultPrinter::Status::NoPrinter : DefaultPrinter::Status::NoDefault;
+        return r;
+    }
+    r.name = QString::fromUtf8(name);
+
+    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(r.name).toUtf8().constData());
+    static const char* const wanted[] = {"printer-name", "media-default", "media-col-default"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, wanted);
+    Ipp response(cupsDoRequest(http.get(), request, "/"));
+    if (!response || !ippSucceeded(cupsLastError()))
+        return failedLookup(r, bound, http.get());
+    r.paper = paperOf(response.get());
+    r.status = DefaultPrinter::Status::Found;
+    return r;
+}
+
+Handover handOver(const QString& printer, const QString& title, const QByteArray& pdf, const QString& media,
+                  std::chrono::milliseconds stallLimit, const std::atomic<bool>& giveUp, std::atomic<qint64>* sent)
+{
+    Bound bound{Clock::now() + stallLimit, &giveUp};
+    Handover r;
+    const auto failed = [&](http_t* http) {
+        if (bound.gaveUp || giveUp.load())
+            r.status = Handover::Status::Cancelled;
+        else if (bound.timedOut)
+            r.status = Handover::Status::NotAnswering;
+        else if (http && answeredWithError(http)) {
+            r.status = Handover::Status::Refused;
+            r.reason = lastReason();
+        } else {
+            r.status = Handover::Status::Unreachable;
+            r.reason = http && httpError(http) ? errorText(httpError(http)) : lastReason();
+        }
+    };
+
+    Connection http = connect(bound);
+    if (!http) {
+        if (giveUp.load())
+            r.status = Handover::Status::Cancelled;
+        else if (Clock::now() >= bound.deadline)
+            r.status = Handover::Status::NotAnswering;
+        else {
+            r.status = Handover::Status::Unreachable;
+            r.reason = errorText(whyNoConnection());
+        }
+        return r;
+    }
+
+    const QByteArray name = printer.toUtf8();
+    const QByteArray jobName = title.toUtf8();
+    cups_option_t* options = nullptr;
+    int count = 0;
+    if (!media.isEmpty())
+        count = cupsAddOption("media", media.toUtf8().constData(), count, &options);
+    const int job = cupsCreateJob(http.get(), name.constData(), jobName.constData(), count, options);
+    cupsFreeOptions(count, options);
+    if (job <= 0) {
+        failed(http.get());
+        return r;
+    }
+    r.job = job;
+
+    bool handed = false;
+    bound.deadline = Clock::now() + stallLimit;
+    if (cupsStartDocument(http.get(), name.constData(), job, jobName.constData(), CUPS_FORMAT_PDF, 1) == HTTP_STATUS_CONTINUE) {
+        constexpr qsizetype kPiece = 64 * 1024;
+        handed = true;
+        for (qsizetype at = 0; at < pdf.size(); at += kPiece) {
+            bound.deadline = Clock::now() + stallLimit; // the service may take each piece at its pace
+            const qsizetype n = std::min(kPiece, pdf.size() - at);
+            if (giveUp.load() || cupsWriteRequestData(http.get(), pdf.constData() + at, static_cast<size_t>(n)) != HTTP_STATUS_CONTINUE) {
+                handed = false;
+                break;
+            }
+            if (sent)
+                sent->store(at + n);
+        }
+        bound.deadline = Clock::now() + stallLimit;
+        if (giveUp.load())
+            handed = false;
+        const ipp_status_t finished = cupsFinishDocument(http.get(), name.constData());
+        handed = handed && ippSucceeded(finished);
+    }
+    if (handed && !giveUp.load()) {
+        r.status = Handover::Status::Taken;
+        return r;
+    }
+    failed(http.get());
+    if (giveUp.load())
+        r.status = Handover::Status::Cancelled;
+
+    // A job begun and not handed over whole is cancelled, on a connection of its own: the first
+    // may be in the middle of a request.
+    Bound cancelBound{Clock::now() + stallLimit, nullptr};
+    Connection again = connect(cancelBound);
+    const bool cancelled = again && ippSucceeded(cupsCancelJob2(again.get(), name.constData(), job, 0));
+    if (!cancelled && r.status == Handover::Status::Cancelled)
+        r.status = Handover::Status::NotCancelled;
+    return r;
+}
+
+} // namespace kiv::printservice

@@ -1,0 +1,75 @@
+#pragma once
+// The desktop's print service (CUPS), asked through its own client library: which printer is the
+// default one and on what paper it prints, and a finished document handed to it as one job.
+//
+// Every call here blocks until the service has answered or a bounded wait has passed; none of
+// them ever waits for an answer longer than it is told to, and each gives up soon after giveUp
+// is set from another thread. The printer runs them on a thread of their own, so that the
+// windows go on meanwhile. Nothing here asks the user anything (no password is ever prompted).
+#include <QMarginsF>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <chrono>
+#include <optional>
+
+namespace kiv::printservice {
+
+// A sheet as a printer takes it, in points: its size and the edges it cannot print on.
+struct Paper {
+    QSizeF size;
+    QMarginsF margins;
+    QString media; // the service's name of the paper ("na_letter_8.5x11in"); empty when unknown
+};
+
+struct DefaultPrinter {
+    enum class Status {
+        Found,        // name, paper (when the printer tells it)
+        NoPrinter,    // no print service on this computer, or one without a printer
+        NoDefault,    // printers are set up (printers), none of them is the default
+        Unreachable,  // the service could not be reached (server, reason)
+        NotAnswering, // the service took the connection but did not answer in time (server)
+        Failed,       // the service answered with an error (reason); name: the default it named
+    };
+    Status status = Status::Failed;
+    QString name;
+    std::optional<Paper> paper;
+    QStringList printers;
+    QString reason;
+    QString server; // the service asked, as its address is written ("/run/cups/cups.sock", "host:631")
+};
+
+// The default printer of the user: the one the user chose for themselves (LPDEST, PRINTER, their
+// lpoptions), else the service's default. `limit` bounds the whole search.
+DefaultPrinter findDefaultPrinter(std::chrono::milliseconds limit, const std::atomic<bool>& giveUp);
+
+struct Handover {
+    enum class Status {
+        Taken,        // the service has the whole job (job)
+        Refused,      // the service would not take it (reason, in the service's words)
+        Unreachable,  // the service could not be reached, or went away meanwhile (reason)
+        NotAnswering, // the service stopped taking the document for longer than allowed
+        Cancelled,    // given up: no job is left on the printer
+        NotCancelled, // given up, but the printer kept the job it had (job)
+    };
+    Status status = Status::Refused;
+    int job = 0;
+    QString reason;
+};
+
+// Hands a PDF document to the printer as one job named title, on the given paper (media, when
+// known). The service may go `stallLimit` without taking more of it; `sent` follows the bytes it
+// has taken. Once giveUp is set the handover stops and a job already begun is cancelled.
+Handover handOver(const QString& printer, const QString& title, const QByteArray& pdf, const QString& media,
+                  std::chrono::milliseconds stallLimit, const std::atomic<bool>& giveUp,
+                  std::atomic<qint64>* sent = nullptr);
+
+// The address of the print service asked, as it is written ("/run/cups/cups.sock", "host:631").
+QString serverAddress();
+
+// Whether a print service is installed on this computer at all (its scheduler or its settings):
+// the difference, when none can be reached, between "no printer" and "not running".
+bool serviceInstalled();
+
+} // namespace kiv::printservice

@@ -1,0 +1,387 @@
+// Printouts on a real print service: a private CUPS scheduler of the test's own, with Letter
+// and A4 queues that keep the documents they receive, a queue that rejects jobs, a service that
+// stops, none that is the default, and one that takes connections and never answers. What reaches
+// the queue, on what paper, and what the user is told when it cannot.
+#include "platform/language.h"
+#include "platform/printer.h"
+#include "platform/printer_qt.h"
+#include "pdf_text.h"
+#include "print_server.h"
+#include "test_support.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+
+using namespace Qt::StringLiterals;
+using kiv::PrintDocument;
+using kiv::Tab;
+using kivtest::PrintServer;
+using kivtest::TempHome;
+
+namespace {
+
+// A printout of a few lines, one of them too long for a line, in Times New Roman.
+PrintDocument shortDocument()
+{
+    PrintDocument doc(u"Industry index"_s);
+    doc.setFontName(u"Times New Roman"_s);
+    doc.print({u"Heading"_s});
+    doc.print({u"Name"_s, Tab(40), u"Code"_s});
+    doc.print({u"Short"_s, Tab(40), u"12345"_s});
+    QStringList words;
+    for (int i = 1; i <= 40; ++i)
+        words << u"word%1"_s.arg(i, 2, 10, QLatin1Char('0'));
+    doc.print({words.join(u' ')});
+    return doc;
+}
+
+// A printout of many pages: while it is drawn there is time to act.
+PrintDocument longDocument(int pages)
+{
+    PrintDocument doc(u"Long report"_s);
+    for (int i = 0; i < pages * 60; ++i)
+        doc.print({u"Line %1"_s.arg(i + 1), Tab(30), u"1234.56"_s});
+    return doc;
+}
+
+// The page size of a PDF in points, as pdfinfo reads it.
+QSizeF pageSize(const QString& pdf)
+{
+    QProcess p;
+    p.start(u"pdfinfo"_s, {pdf});
+    if (!p.waitForFinished(30000))
+        return {};
+    const auto m = QRegularExpression(u"Page size:\\s+([0-9.]+) x ([0-9.]+) pts"_s).match(QString::fromUtf8(p.readAllStandardOutput()));
+    return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
+}
+
+QStringList wordsOf(const QString& pdf)
+{
+    QStringList words;
+    for (const kivtest::PdfWord& w : kivtest::pdfWords(pdf))
+        words << w.text;
+    return words;
+}
+
+// The progress dialog, when it is up.
+QWidget* progressDialog()
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == u"printProgress" && top->isVisible())
+            return top;
+    return nullptr;
+}
+
+// The page being drawn, from the progress dialog's label ("page 3 of 200"); 0 before drawing.
+int pageDrawn()
+{
+    QWidget* progress = progressDialog();
+    if (!progress)
+        return 0;
+    const auto m = QRegularExpression(u"(?:page|la page) ([0-9]+) (?:of|sur) "_s).match(progress->findChild<QLabel*>()->text());
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+// Runs `act` once, as soon as the printout is drawing its second page.
+class WhileDrawing : public QObject {
+public:
+    explicit WhileDrawing(std::function<void()> act)
+        : act_(std::move(act))
+    {
+        timer_.setInterval(0);
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            if (pageDrawn() < 2)
+                return;
+            timer_.stop();
+            done = true;
+            act_();
+        });
+        timer_.start();
+    }
+    bool done = false;
+
+private:
+    std::function<void()> act_;
+    QTimer timer_;
+};
+
+// The file a message names on its last line.
+QString namedFile(const QString& message)
+{
+    return message.mid(message.lastIndexOf(u'\n') + 1);
+}
+
+QStringList pdfsIn(const QString& folder)
+{
+    return QDir(folder).entryList({u"*.pdf"_s}, QDir::Files, QDir::Name);
+}
+
+} // namespace
+
+class TstPrintService : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void printed_data();
+    void printed();
+    void notPrinted_data();
+    void notPrinted();
+    void serviceThatNeverAnswers();
+    void cancelWhileDrawn();
+};
+
+void TstPrintService::init()
+{
+    gLanguage = 0;
+}
+
+void TstPrintService::printed_data()
+{
+    QTest::addColumn<QString>("paper");
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QSizeF>("size");    // the sheet, in points
+    QTest::addColumn<QPointF>("topLeft"); // the printable area's top left corner
+    QTest::addColumn<bool>("noTempFolder");
+    QTest::newRow("Letter queue") << u"Letter"_s << 0 << QSizeF(612, 792) << QPointF(12, 12) << false;
+    QTest::newRow("A4 queue, French") << u"A4"_s << 1 << QSizeF(595, 842) << QPointF(14.17, 28.35) << false;
+    QTest::newRow("temporary folder missing") << u"Letter"_s << 0 << QSizeF(612, 792) << QPointF(12, 12) << true;
+}
+
+// A printout on a queue that takes it: one job, on the queue's own paper and within its
+// printable area, with the words of the document in order; nothing in the documents folder and
+// nothing said.
+void TstPrintService::printed()
+{
+    QFETCH(QString, paper);
+    QFETCH(int, language);
+    QFETCH(QSizeF, size);
+    QFETCH(QPointF, topLeft);
+    QFETCH(bool, noTempFolder);
+    kivtest::Program program;
+    gLanguage = static_cast<std::int16_t>(language);
+    TempHome home;
+    PrintServer server({{u"office"_s, paper, true, true}});
+    const QString started = server.start();
+    QVERIFY2(started.isEmpty(), qPrintable(started));
+    const QByteArray oldTmp = qgetenv("TMPDIR");
+    if (noTempFolder)
+        qputenv("TMPDIR", QFile::encodeName(server.folder() + u"/no such folder"_s));
+
+    kiv::QtPrinter printer;
+    const kiv::PrintOutcome outcome = printer.print(shortDocument());
+    if (noTempFolder)
+        qputenv("TMPDIR", oldTmp);
+    QVERIFY2(program.dialogs.prompts().empty(), qPrintable(program.dialogs.texts().join(u"\n---\n")));
+    QCOMPARE(outcome.status, kiv::PrintOutcome::Status::Printed);
+    QCOMPARE(server.jobs(), QStringList{u"office-1"_s});
+    const QStringList documents = server.documents();
+    QCOMPARE(documents.size(), 1);
+    QVERIFY(!QFileInfo::exists(home.documents()) || pdfsIn(home.documents()).isEmpty());
+
+    const QSizeF sheet = pageSize(documents[0]);
+    QVERIFY2(qAbs(sheet.width() - size.width()) < 1 && qAbs(sheet.height() - size.height()) < 1,
+             qPrintable(u"%1 x %2"_s.arg(sheet.width()).arg(sheet.height())));
+    const QList<kivtest::PdfWord> words = kivtest::pdfWords(documents[0]);
+    QVERIFY(!words.isEmpty());
+    double left = 1e9, top = 1e9, right = 0;
+    for (const kivtest::PdfWord& w : words) {
+        left = std::min(left, w.x);
+        top = std::min(top, w.y);
+        right = std::max(right, w.xMax);
+    }
+    QVERIFY2(qAbs(left - topLeft.x()) < 0.5, qPrintable(QString::number(left)));
+    QVERIFY2(top >= topLeft.y() - 0.5 && top < topLeft.y() + 3, qPrintable(QString::number(top)));
+    // The long line uses the printer's width, up to its right edge and no further.
+    QVERIFY2(right <= size.width() - topLeft.x() + 0.5 && right > size.width() - topLeft.x() - 40, qPrintable(QString::number(right)));
+
+    // The same words as the PDF of a computer without a printer.
+    TempHome other;
+    kiv::QtPrinter pdf(kiv::QtPrinter::Target::PdfOnly);
+    program.dialogs.answer(kiv::vbOK);
+    const kiv::PrintOutcome saved = pdf.print(shortDocument());
+    QCOMPARE(wordsOf(documents[0]), wordsOf(saved.pdfPath));
+}
+
+void TstPrintService::notPrinted_data()
+{
+    QTest::addColumn<QString>("service"); // rejecting, stopped, stopped while drawn, no default, no printer
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QStringList>("says");
+    QTest::addColumn<bool>("documentsBlocked"); // a file where the documents folder should be
+    QTest::newRow("queue rejecting jobs")
+        << u"rejecting"_s << 0 << QStringList{u"The printer \"office\" did not take the document: "_s, u"not accepting jobs"_s,
+                                              u"The document was saved as a PDF file:\n\n"_s}
+        << false;
+    QTest::newRow("queue rejecting jobs, French")
+        << u"rejecting"_s << 1 << QStringList{u"L'imprimante « office » n'a pas pris le document : "_s,
+                                              u"Le document a été enregistré en fichier PDF :\n\n"_s}
+        << false;
+    QTest::newRow("service stopped before the printout")
+        << u"stopped"_s << 0 << QStringList{u"The print service of this computer could not be reached ("_s, u"cups.sock: "_s,
+                                            u"The document was saved as a PDF file:\n\n"_s}
+        << false;
+    QTest::newRow("service stopped while the printout is drawn")
+        << u"stopped while drawn"_s << 0
+        << QStringList{u"The document could not be handed to the printer \"office\": the print service could not be reached ("_s,
+                       u"cups.sock: "_s,
+                       u"The document was saved as a PDF file:\n\n"_s}
+        << false;
+    QTest::newRow("service stopped while the printout is drawn, French")
+        << u"stopped while drawn"_s << 1
+        << QStringList{u"Le document n'a pas pu être remis à l'imprimante « office » : le service d'impression n'a pas pu être joint ("_s,
+                       u"Le document a été enregistré en fichier PDF :\n\n"_s}
+        << false;
+    QTest::newRow("printers but no default")
+        << u"no default"_s << 0
+        << QStringList{u"Printers are set up on this computer (office, upstairs), but none of them is the default printer."_s,
+                       u"The document was saved as a PDF file:\n\n"_s}
+        << false;
+    QTest::newRow("no printer at all") << u"no printer"_s << 0
+                                       << QStringList{u"No printer is set up on this computer, so the document was saved as a PDF file:\n\n"_s}
+                                       << false;
+    QTest::newRow("queue rejecting jobs, documents folder blocked")
+        << u"rejecting"_s << 0
+        << QStringList{u"The printer \"office\" did not take the document: "_s,
+                       u"The document could not be saved as a PDF file in the folder \""_s}
+        << true;
+}
+
+// A printout that does not reach a printer is told truly, in the user's language, naming the
+// printer when there is one; the document is saved as a PDF file that the message names, and
+// nothing reaches a queue.
+void TstPrintService::notPrinted()
+{
+    QFETCH(QString, service);
+    QFETCH(int, language);
+    QFETCH(QStringList, says);
+    QFETCH(bool, documentsBlocked);
+    kivtest::Program program;
+    gLanguage = static_cast<std::int16_t>(language);
+    TempHome home;
+    if (documentsBlocked) {
+        QFile blocker(home.documents());
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+    std::vector<PrintServer::Queue> queues{{u"office"_s, u"Letter"_s, service != u"rejecting", service != u"no default"}};
+    if (service == u"no default")
+        queues.push_back({u"upstairs"_s, u"A4"_s, true, false});
+    if (service == u"no printer")
+        queues.clear();
+    PrintServer server(queues);
+    const QString started = server.start();
+    QVERIFY2(started.isEmpty(), qPrintable(started));
+    if (service == u"stopped")
+        server.stop();
+
+    kiv::QtPrinter printer(kiv::QtPrinter::Target::System, 0);
+    program.dialogs.answer(kiv::vbOK);
+    std::unique_ptr<WhileDrawing> stopper;
+    if (service == u"stopped while drawn")
+        stopper = std::make_unique<WhileDrawing>([&] { server.stop(); });
+    const PrintDocument doc = service == u"stopped while drawn" ? longDocument(60) : shortDocument();
+    const kiv::PrintOutcome outcome = printer.print(doc);
+    if (stopper)
+        QVERIFY2(stopper->done, "the service was not stopped while the printout was drawn");
+
+    QCOMPARE(program.dialogs.prompts().size(), std::size_t(1));
+    const kivtest::Prompt told = program.dialogs.last();
+    for (const QString& part : says)
+        QVERIFY2(told.text.contains(part), qPrintable(told.text));
+    QCOMPARE(told.style & kiv::vbExclamation, service == u"no printer" ? 0 : int(kiv::vbExclamation));
+    if (server.running())
+        QCOMPARE(server.documents(), QStringList());
+
+    if (documentsBlocked) {
+        QCOMPARE(outcome.status, kiv::PrintOutcome::Status::Failed);
+        QVERIFY2(told.text.contains(u"\"%1\""_s.arg(QDir::toNativeSeparators(home.documents()))), qPrintable(told.text));
+        QCOMPARE(QFileInfo(home.documents()).size(), 0);
+        return;
+    }
+    QCOMPARE(outcome.status, kiv::PrintOutcome::Status::SavedAsPdf);
+    QCOMPARE(namedFile(told.text), QDir::toNativeSeparators(outcome.pdfPath));
+    QCOMPARE(QFileInfo(outcome.pdfPath).absolutePath(), home.documents());
+    QCOMPARE(pdfsIn(home.documents()), QStringList{QFileInfo(outcome.pdfPath).fileName()});
+    // The whole document, nothing lost.
+    const QStringList words = wordsOf(outcome.pdfPath);
+    if (service == u"stopped while drawn") {
+        QVERIFY(words.contains(u"Line 1"_s.section(u' ', 0, 0)));
+        QCOMPARE(words.count(u"1234.56"_s), 60 * 60);
+    } else {
+        QVERIFY(words.contains(u"word40"_s) && words.contains(u"Heading"_s));
+    }
+}
+
+// A print service that takes the connection and never answers: the printout returns within
+// seconds, having told so and saved the document, and the windows went on meanwhile.
+void TstPrintService::serviceThatNeverAnswers()
+{
+    kivtest::Program program;
+    TempHome home;
+    kivtest::SilentPrintService silent;
+    QVERIFY(silent.listening());
+
+    QElapsedTimer sinceLast;
+    qint64 longestGap = 0;
+    QTimer beat;
+    beat.setInterval(20);
+    connect(&beat, &QTimer::timeout, [&] {
+        longestGap = std::max(longestGap, sinceLast.restart());
+    });
+    kiv::QtPrinter printer;
+    program.dialogs.answer(kiv::vbOK);
+    QElapsedTimer clock;
+    clock.start();
+    sinceLast.start();
+    beat.start();
+    const kiv::PrintOutcome outcome = printer.print(shortDocument());
+    beat.stop();
+    const qint64 took = clock.elapsed();
+    QVERIFY(silent.connections() > 0);
+    // The service's limit is 5 seconds; a busy machine may add to it, not a minute.
+    QVERIFY2(took < 20000, qPrintable(QString::number(took)));
+    QVERIFY2(longestGap < 2000, qPrintable(QString::number(longestGap)));
+    QCOMPARE(outcome.status, kiv::PrintOutcome::Status::SavedAsPdf);
+    const QString text = program.dialogs.last().text;
+    QVERIFY2(text.startsWith(u"The print service of this computer does not answer ("_s + silent.socket() + u")."_s), qPrintable(text));
+    QCOMPARE(namedFile(text), QDir::toNativeSeparators(outcome.pdfPath));
+    QVERIFY(QFileInfo(outcome.pdfPath).size() > 0);
+}
+
+// Cancel while a long printout is drawn sends nothing to the printer and says so.
+void TstPrintService::cancelWhileDrawn()
+{
+    kivtest::Program program;
+    TempHome home;
+    PrintServer server({{u"office"_s, u"Letter"_s, true, true}});
+    const QString started = server.start();
+    QVERIFY2(started.isEmpty(), qPrintable(started));
+    kiv::QtPrinter printer(kiv::QtPrinter::Target::System, 0);
+    program.dialogs.answer(kiv::vbOK);
+    int cancelledAt = 0;
+    WhileDrawing cancel([&] {
+        cancelledAt = pageDrawn();
+        kivtest::click(progressDialog()->findChild<QPushButton*>(u"cmdCancel"_s));
+    });
+    const kiv::PrintOutcome outcome = printer.print(longDocument(120));
+    QVERIFY2(cancel.done, "the printout was not cancelled while it was drawn");
+    QVERIFY(cancelledAt >= 2 && cancelledAt < 120);
+    QCOMPARE(outcome.status, kiv::PrintOutcome::Status::Cancelled);
+    QCOMPARE(program.dialogs.texts(), QStringList{u"Printing was cancelled: nothing was printed."_s});
+    QCOMPARE(server.jobs(), QStringList());
+    QVERIFY(!QFileInfo::exists(home.documents()) || pdfsIn(home.documents()).isEmpty());
+}
+
+KIV_TEST_MAIN(TstPrintService)
+#include "tst_print_service.moc"

@@ -1,0 +1,384 @@
+#include "print_server.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include <cups/cups.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <csignal>
+#include <grp.h>
+#include <mutex>
+#include <pwd.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace kivtest {
+
+namespace {
+
+constexpr const char* kScheduler = "/usr/sbin/cupsd";
+
+bool writeText(const QString& path, const QString& text, QFile::Permissions permissions = {})
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const bool ok = f.write(text.toUtf8()) >= 0;
+    f.close();
+    if (permissions)
+        f.setPermissions(permissions);
+    return ok;
+}
+
+// A printer description of the smallest kind: Letter and A4 with their printable areas, the
+// document handed on as it comes (a PDF) through the queue's own filter.
+QString ppd(const QString& paper, const QString& filter)
+{
+    return QStringLiteral(
+               "*PPD-Adobe: \"4.3\"\n"
+               "*FormatVersion: \"4.3\"\n"
+               "*FileVersion: \"1.0\"\n"
+               "*LanguageVersion: English\n"
+               "*LanguageEncoding: ISOLatin1\n"
+               "*PCFileName: \"KIVTEST.PPD\"\n"
+               "*Manufacturer: \"Test\"\n"
+               "*Product: \"(Test printer)\"\n"
+               "*ModelName: \"Test printer\"\n"
+               "*ShortNickName: \"Test printer\"\n"
+               "*NickName: \"Test printer\"\n"
+               "*PSVersion: \"(3010.000) 0\"\n"
+               "*LanguageLevel: \"3\"\n"
+               "*ColorDevice: False\n"
+               "*DefaultColorSpace: Gray\n"
+               "*FileSystem: False\n"
+               "*Throughput: \"1\"\n"
+               "*LandscapeOrientation: Plus90\n"
+               "*TTRasterizer: Type42\n"
+               "*cupsFilter2: \"application/pdf application/vnd.cups-pdf 0 %2\"\n"
+               "*OpenUI *PageSize/Media Size: PickOne\n"
+               "*OrderDependency: 10 AnySetup *PageSize\n"
+               "*DefaultPageSize: %1\n"
+               "*PageSize Letter/US Letter: \"<</PageSize[612 792]>>setpagedevice\"\n"
+               "*PageSize A4/A4: \"<</PageSize[595 842]>>setpagedevice\"\n"
+               "*CloseUI: *PageSize\n"
+               "*OpenUI *PageRegion: PickOne\n"
+               "*OrderDependency: 10 AnySetup *PageRegion\n"
+               "*DefaultPageRegion: %1\n"
+               "*PageRegion Letter/US Letter: \"<</PageSize[612 792]>>setpagedevice\"\n"
+               "*PageRegion A4/A4: \"<</PageSize[595 842]>>setpagedevice\"\n"
+               "*CloseUI: *PageRegion\n"
+               "*DefaultImageableArea: %1\n"
+               "*ImageableArea Letter/US Letter: \"12 24 600 780\"\n"
+               "*ImageableArea A4/A4: \"14.17 28.35 580.83 813.65\"\n"
+               "*DefaultPaperDimension: %1\n"
+               "*PaperDimension Letter/US Letter: \"612 792\"\n"
+               "*PaperDimension A4/A4: \"595 842\"\n")
+        .arg(paper, filter);
+}
+
+// A connection of this thread's to the scheduler at `socket`, or none.
+http_t* connectTo(const QString& socket)
+{
+    cupsSetServer(socket.toUtf8().constData());
+    return httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1, 5000, nullptr);
+}
+
+} // namespace
+
+PrintServiceEnvironment::PrintServiceEnvironment(const QString& socket, const QString& settings)
+{
+    for (const char* name : {"CUPS_SERVER", "CUPS_SERVERROOT", "LPDEST", "PRINTER"})
+        old_.emplace_back(name, qEnvironmentVariableIsSet(name) ? qgetenv(name) : QByteArray());
+    qputenv("CUPS_SERVER", QFile::encodeName(socket));
+    qputenv("CUPS_SERVERROOT", QFile::encodeName(settings));
+    qunsetenv("LPDEST");
+    qunsetenv("PRINTER");
+}
+
+PrintServiceEnvironment::~PrintServiceEnvironment()
+{
+    for (const auto& [name, value] : old_) {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+}
+
+PrintServer::PrintServer(std::vector<Queue> queues)
+    : queues_(std::move(queues))
+    , environment_(socket(), dir_.path() + QStringLiteral("/conf"))
+{
+}
+
+PrintServer::~PrintServer()
+{
+    stop();
+}
+
+QString PrintServer::start()
+{
+    if (pid_ > 0)
+        return QString();
+    if (!QFileInfo(QString::fromLatin1(kScheduler)).isExecutable())
+        return QStringLiteral("%1 is missing: the print scheduler is installed with the package cups-daemon")
+            .arg(QString::fromLatin1(kScheduler));
+    if (!dir_.isValid())
+        return QStringLiteral("no temporary folder for the print service");
+    const QString d = dir_.path();
+    // The scheduler runs its filters as another user when it runs as root: they must reach the
+    // folder and write the documents.
+    QFile::setPermissions(d, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                                 | QFile::ReadOther | QFile::ExeOther);
+    for (const char* sub : {"conf/ppd", "state", "cache", "spool", "tmp", "log", "out", "jobs", "bin"})
+        QDir().mkpath(d + u'/' + QLatin1String(sub));
+    for (const char* open : {"spool", "tmp", "out", "jobs"})
+        ::chmod(QFile::encodeName(d + u'/' + QLatin1String(open)).constData(), 01777);
+
+    const QString filter = d + QStringLiteral("/bin/passthrough");
+    writeText(filter,
+              QStringLiteral("#!/bin/sh\n"
+                             "# Keeps each job's document as the queue received it, and hands it on.\n"
+                             "out=\"%1/jobs/$PRINTER-$1.pdf\"\n"
+                             "if [ -n \"$6\" ]; then cat \"$6\" > \"$out\"; else cat > \"$out\"; fi\n"
+                             "exec cat \"$out\"\n")
+                  .arg(d),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther
+                  | QFile::ExeOther);
+
+    writeText(d + QStringLiteral("/conf/cupsd.conf"),
+              QStringLiteral("Listen %1\n"
+                             "LogLevel info\n"
+                             "WebInterface No\n"
+                             "Browsing Off\n"
+                             "DefaultShared No\n"
+                             "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                             "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n")
+                  .arg(socket()));
+    QString files = QStringLiteral("ServerRoot %1/conf\nStateDir %1/state\nCacheDir %1/cache\nRequestRoot %1/spool\n"
+                                   "TempDir %1/tmp\nErrorLog %1/log/error_log\nAccessLog %1/log/access_log\n"
+                                   "PageLog %1/log/page_log\nFileDevice Yes\n")
+                        .arg(d);
+    if (::geteuid() != 0) {
+        // An ordinary user runs the scheduler as themselves.
+        const passwd* user = ::getpwuid(::geteuid());
+        const group* grp = ::getgrgid(::getegid());
+        if (user && grp)
+            files += QStringLiteral("User %1\nGroup %2\nSystemGroup %2\n")
+                         .arg(QString::fromLocal8Bit(user->pw_name), QString::fromLocal8Bit(grp->gr_name));
+    }
+    writeText(d + QStringLiteral("/conf/cups-files.conf"), files);
+
+    QString printers;
+    for (const Queue& q : queues_) {
+        const QString tag = q.isDefault ? QStringLiteral("DefaultPrinter") : QStringLiteral("Printer");
+        printers += QStringLiteral("<%1 %2>\nInfo %2 queue\nDeviceURI file://%3/out/%2\nState Idle\nAccepting %4\n"
+                                   "Shared No\nJobSheets none none\nOpPolicy default\nErrorPolicy abort-job\n</%1>\n")
+                        .arg(tag, q.name, d, q.accepting ? QStringLiteral("Yes") : QStringLiteral("No"));
+        writeText(d + QStringLiteral("/conf/ppd/%1.ppd").arg(q.name), ppd(q.paper, filter));
+    }
+    writeText(d + QStringLiteral("/conf/printers.conf"), printers);
+
+    const QByteArray program(kScheduler);
+    const QByteArray c = QFile::encodeName(d + QStringLiteral("/conf/cupsd.conf"));
+    const QByteArray s = QFile::encodeName(d + QStringLiteral("/conf/cups-files.conf"));
+    const QByteArray out = QFile::encodeName(d + QStringLiteral("/log/output"));
+    char* argv[] = {const_cast<char*>(program.constData()), const_cast<char*>("-f"), const_cast<char*>("-c"),
+                    const_cast<char*>(c.constData()), const_cast<char*>("-s"), const_cast<char*>(s.constData()), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, program.constData(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return QStringLiteral("cupsd could not be started: %1").arg(QString::fromLocal8Bit(strerror(spawned)));
+    pid_ = pid;
+
+    // It answers once its socket takes requests; a busy machine may take a while.
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 60000) {
+        int status = 0;
+        if (::waitpid(static_cast<pid_t>(pid_), &status, WNOHANG) == pid_) {
+            pid_ = 0;
+            return QStringLiteral("cupsd ended at its start:\n%1").arg(log());
+        }
+        if (QFileInfo::exists(socket())) {
+            if (http_t* http = connectTo(socket())) {
+                ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
+                ipp_t* response = cupsDoRequest(http, request, "/");
+                const bool answered = response && cupsLastError() <= IPP_STATUS_ERROR_NOT_FOUND;
+                ippDelete(response);
+                httpClose(http);
+                if (answered)
+                    return QString();
+            }
+        }
+        QThread::msleep(20);
+    }
+    stop();
+    return QStringLiteral("cupsd did not answer within a minute:\n%1").arg(log());
+}
+
+void PrintServer::stop()
+{
+    if (pid_ <= 0)
+        return;
+    ::kill(static_cast<pid_t>(pid_), SIGTERM);
+    QElapsedTimer clock;
+    clock.start();
+    int status = 0;
+    while (::waitpid(static_cast<pid_t>(pid_), &status, WNOHANG) == 0) {
+        if (clock.elapsed() > 10000) {
+            ::kill(static_cast<pid_t>(pid_), SIGKILL);
+            ::waitpid(static_cast<pid_t>(pid_), &status, 0);
+            break;
+        }
+        QThread::msleep(10);
+    }
+    pid_ = 0;
+    // What it may leave: nothing answers at the socket any more.
+    QFile::remove(socket());
+}
+
+QStringList PrintServer::jobs() const
+{
+    QStringList all;
+    if (pid_ <= 0)
+        return all;
+    http_t* http = connectTo(socket());
+    if (!http)
+        return all;
+    // Every job, whatever became of it; waits a while for those still under way to end.
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        cups_job_t* list = nullptr;
+        const int n = cupsGetJobs2(http, &list, nullptr, 0, CUPS_WHICHJOBS_ALL);
+        all.clear();
+        bool underWay = false;
+        for (int i = 0; i < n; ++i) {
+            all << QStringLiteral("%1-%2").arg(QString::fromUtf8(list[i].dest)).arg(list[i].id);
+            underWay = underWay || list[i].state < IPP_JSTATE_STOPPED;
+        }
+        cupsFreeJobs(n, list);
+        if (!underWay || clock.elapsed() > 30000)
+            break;
+        QThread::msleep(20);
+    }
+    httpClose(http);
+    std::sort(all.begin(), all.end(), [](const QString& a, const QString& b) {
+        return a.section(u'-', -1).toInt() < b.section(u'-', -1).toInt();
+    });
+    return all;
+}
+
+QByteArray PrintServer::document(const QString& job) const
+{
+    QFile f(dir_.path() + QStringLiteral("/jobs/%1.pdf").arg(job));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList PrintServer::documents() const
+{
+    QStringList paths;
+    for (const QString& job : jobs()) {
+        const QString path = dir_.path() + QStringLiteral("/jobs/%1.pdf").arg(job);
+        if (QFileInfo::exists(path))
+            paths << path;
+    }
+    return paths;
+}
+
+QString PrintServer::log() const
+{
+    QString text;
+    for (const char* name : {"log/output", "log/error_log"}) {
+        QFile f(dir_.path() + u'/' + QLatin1String(name));
+        if (f.open(QIODevice::ReadOnly))
+            text += QString::fromUtf8(f.readAll().right(4000));
+    }
+    return text;
+}
+
+// ---- a service that never answers ----------------------------------------------------------
+
+struct SilentPrintService::Acceptor {
+    std::thread thread;
+    std::atomic<bool> stop{false};
+    std::atomic<int> taken{0};
+    std::mutex mutex;
+    std::vector<int> held;
+};
+
+SilentPrintService::SilentPrintService()
+    : environment_(socket(), dir_.path())
+    , acceptor_(std::make_unique<Acceptor>())
+{
+    fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray path = QFile::encodeName(socket());
+    if (fd_ < 0 || path.size() >= static_cast<qsizetype>(sizeof address.sun_path)) {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+        return;
+    }
+    std::memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()));
+    if (::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd_, 64) != 0) {
+        ::close(fd_);
+        fd_ = -1;
+        return;
+    }
+    Acceptor* a = acceptor_.get();
+    const int fd = fd_;
+    a->thread = std::thread([a, fd] {
+        while (!a->stop.load()) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 50) <= 0)
+                continue;
+            const int client = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
+            if (client < 0)
+                continue;
+            const std::lock_guard<std::mutex> lock(a->mutex);
+            a->held.push_back(client); // kept open, never read or answered
+            ++a->taken;
+        }
+    });
+}
+
+SilentPrintService::~SilentPrintService()
+{
+    acceptor_->stop = true;
+    if (acceptor_->thread.joinable())
+        acceptor_->thread.join();
+    for (int client : acceptor_->held)
+        ::close(client);
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+int SilentPrintService::connections() const
+{
+    return acceptor_->taken.load();
+}
+
+} // namespace kivtest

@@ -1,0 +1,90 @@
+#pragma once
+// A print service of the test's own: a private CUPS scheduler (cupsd) with its own settings,
+// spool, logs and unix socket in a temporary folder, its queues on file devices; and a service
+// that takes connections and never answers. While one lives the program is pointed at it
+// (CUPS_SERVER) and the user's own printer choices are out of the way (LPDEST, PRINTER); the
+// machine's own print service and printers are never asked.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace kivtest {
+
+// While it lives, the print service's client library asks the service at `socket` and reads its
+// own settings from `settings` (none of the user's or the machine's: no printer they chose).
+class PrintServiceEnvironment {
+public:
+    PrintServiceEnvironment(const QString& socket, const QString& settings);
+    ~PrintServiceEnvironment();
+    PrintServiceEnvironment(const PrintServiceEnvironment&) = delete;
+    PrintServiceEnvironment& operator=(const PrintServiceEnvironment&) = delete;
+
+private:
+    std::vector<std::pair<const char*, QByteArray>> old_;
+};
+
+class PrintServer {
+public:
+    struct Queue {
+        QString name;
+        QString paper = QStringLiteral("Letter"); // its default paper: "Letter" or "A4"
+        bool accepting = true;                    // false: it rejects every job (cupsreject)
+        bool isDefault = false;
+    };
+
+    explicit PrintServer(std::vector<Queue> queues);
+    ~PrintServer(); // stops the scheduler, puts the environment back
+    PrintServer(const PrintServer&) = delete;
+    PrintServer& operator=(const PrintServer&) = delete;
+
+    // Starts the scheduler and waits until it answers. Empty once it runs, else why not.
+    QString start();
+    // Stops it, as a print service that goes away (its socket then refuses connections).
+    void stop();
+    bool running() const { return pid_ > 0; }
+
+    QString socket() const { return dir_.path() + QStringLiteral("/cups.sock"); }
+    QString folder() const { return dir_.path(); }
+
+    // The jobs the scheduler was given, whatever became of them, as "queue-id" in order; and
+    // the document each printed job's queue received, by job ("queue-id"), as it was printed.
+    QStringList jobs() const;
+    QByteArray document(const QString& job) const;
+    // The documents every queue received, in order of their jobs.
+    QStringList documents() const;
+    // The scheduler's error log, for a test that fails.
+    QString log() const;
+
+private:
+    QTemporaryDir dir_;
+    std::vector<Queue> queues_;
+    long long pid_ = 0;
+    PrintServiceEnvironment environment_;
+};
+
+// A print service that takes every connection on its socket and never answers, for as long as
+// it lives; the program is pointed at it meanwhile.
+class SilentPrintService {
+public:
+    SilentPrintService();
+    ~SilentPrintService();
+    SilentPrintService(const SilentPrintService&) = delete;
+    SilentPrintService& operator=(const SilentPrintService&) = delete;
+    bool listening() const { return fd_ >= 0; }
+    QString socket() const { return dir_.path() + QStringLiteral("/cups.sock"); }
+    // How many connections it has taken.
+    int connections() const;
+
+private:
+    struct Acceptor;
+    QTemporaryDir dir_;
+    PrintServiceEnvironment environment_;
+    int fd_ = -1;
+    std::unique_ptr<Acceptor> acceptor_;
+};
+
+} // namespace kivtest
