@@ -449,7 +449,8 @@ void TestIndustryPrintouts::wholeEditionOnAPrinter()
     QFETCH(QStringList, told);
     kivtest::Program program;
     kivtest::TempHome home;
-    kivtest::PrintServer server({{u"office"_s, u"A4"_s, service != u"rejecting", true}});
+    // The queue that takes the reports has Letter paper: they come on it.
+    kivtest::PrintServer server({{u"office"_s, service == u"accepting" ? u"Letter"_s : u"A4"_s, service != u"rejecting", true}});
     const QString started = server.start();
     QVERIFY2(started.isEmpty(), qPrintable(started));
     kiv::QtPrinter printer(kiv::QtPrinter::Target::System, 0);
@@ -498,8 +499,11 @@ void TestIndustryPrintouts::wholeEditionOnAPrinter()
         QProcess info;
         info.start(u"pdfinfo"_s, {file});
         QVERIFY(info.waitForFinished(30000));
-        const auto pages = QRegularExpression(u"Pages:\\s+([0-9]+)"_s).match(QString::fromUtf8(info.readAllStandardOutput()));
+        const QString said = QString::fromUtf8(info.readAllStandardOutput());
+        const auto pages = QRegularExpression(u"Pages:\\s+([0-9]+)"_s).match(said);
         QCOMPARE(pages.captured(1).toInt(), gIndustryCount);
+        if (service == u"accepting")
+            QVERIFY2(said.contains(u"Page size:       612 x 792 pts"_s), qPrintable(said));
     }
 }
 
