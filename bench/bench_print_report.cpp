@@ -4,6 +4,10 @@
 // the floor and their ratio.
 //
 //   kiv_bench_print_report [runs]
+//   kiv_bench_print_report [runs] --queue PAPER   the same, printed to the default queue (of
+//                                             PAPER, Letter or A4) of a print service of its own
+//                                             (a private cupsd, as the tests start it): the time
+//                                             until the service has taken the job
 //   kiv_bench_print_report --edition FOLDER   writes the edition and its ratio template into
 //                                             FOLDER (to try the print by hand) and ends
 //
@@ -15,6 +19,9 @@
 #include "platform/dialogs.h"
 #include "platform/printer_qt.h"
 #include "platform/report/report.h"
+#ifdef KIV_BENCH_WITH_QUEUE
+#include "print_server.h"
+#endif
 #include "shell/app_setup.h"
 #include "shell/frm_menuselect.h"
 #include "shell/module1.h"
@@ -110,9 +117,30 @@ int main(int argc, char** argv)
     kiv::setupApplication(app);
     SilentDialogs dialogs;
     kiv::setDialogProvider(&dialogs);
-    kiv::QtPrinter printer(kiv::QtPrinter::Target::PdfOnly);
-    kiv::setPrinter(&printer);
     const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 5;
+    const QString paper = argc > 3 && QByteArrayView(argv[2]) == "--queue" ? QString::fromLocal8Bit(argv[3]) : QString();
+#ifdef KIV_BENCH_WITH_QUEUE
+    std::unique_ptr<kivtest::PrintServer> server;
+    if (!paper.isEmpty()) {
+        server = std::make_unique<kivtest::PrintServer>(std::vector<kivtest::PrintServer::Queue>{{QStringLiteral("bench"), paper, true, true}});
+        const QString why = server->start();
+        if (!why.isEmpty()) {
+            std::printf("the print service did not start: %s\n", qPrintable(why));
+            return 1;
+        }
+    }
+#else
+    struct NoServer {
+        QStringList documents() const { return {}; }
+    };
+    std::unique_ptr<NoServer> server;
+    if (!paper.isEmpty()) {
+        std::printf("--queue needs the build's test support (KIV_BUILD_TESTS)\n");
+        return 1;
+    }
+#endif
+    kiv::QtPrinter printer(server ? kiv::QtPrinter::Target::System : kiv::QtPrinter::Target::PdfOnly);
+    kiv::setPrinter(&printer);
 
     QTemporaryDir data;
     const bool editionOnly = argc > 2 && QByteArrayView(argv[1]) == "--edition";
@@ -162,17 +190,27 @@ int main(int argc, char** argv)
     std::printf("%d runs each, alternately, median\n", runs);
 
     const QString documents = home.path() + QStringLiteral("/Documents");
+    QDir().mkpath(documents); // for the floor's file, also where no printout makes it
     std::vector<double> program, floor;
     qint64 programBytes = 0, floorBytes = 0;
     for (int i = 0; i < runs; ++i) {
+        const int asked = dialogs.asked;
         program.push_back(elapsedMs([&] { menu.cmdOK_Click(); }));
-        const QString pdf = dialogs.last.mid(dialogs.last.lastIndexOf(u'\n') + 1);
-        programBytes = QFileInfo(pdf).size();
-        if (programBytes == 0) {
-            std::printf("the report was not printed: %s\n", qPrintable(dialogs.last));
-            return 1;
+        if (server) {
+            // Taken by the service: nothing said but the page count.
+            if (dialogs.asked != asked + 1) {
+                std::printf("the report was not printed: %s\n", qPrintable(dialogs.last));
+                return 1;
+            }
+        } else {
+            const QString pdf = dialogs.last.mid(dialogs.last.lastIndexOf(u'\n') + 1);
+            programBytes = QFileInfo(pdf).size();
+            if (programBytes == 0) {
+                std::printf("the report was not printed: %s\n", qPrintable(dialogs.last));
+                return 1;
+            }
+            QFile::remove(pdf);
         }
-        QFile::remove(pdf);
         menu.Show();
 
         const QString path = documents + QStringLiteral("/floor.pdf");
@@ -181,7 +219,12 @@ int main(int argc, char** argv)
         QFile::remove(path);
     }
     const double p = medianMs(program), f = medianMs(floor);
-    std::printf("whole-edition ratio report to PDF   %9.1f ms  (%lld bytes)\n", p, programBytes);
+    if (server) {
+        const QStringList printed = server->documents();
+        programBytes = printed.isEmpty() ? 0 : QFileInfo(printed.last()).size();
+        std::printf("%lld jobs taken by the print service\n", static_cast<long long>(printed.size()));
+    }
+    std::printf("whole-edition ratio report to %s %9.1f ms  (%lld bytes)\n", server ? "queue" : "PDF  ", p, programBytes);
     std::printf("floor: QPdfWriter, the same texts   %9.1f ms  (%lld bytes)\n", f, floorBytes);
     std::printf("ratio %.2f  (goal <= 3: %s)\n", p / f, p / f <= 3 ? "met" : "NOT met");
     (void)startup;

@@ -301,7 +301,8 @@ DefaultPrinter findDefaultPrinter(std::chrono::milliseconds limit, const std::at
 }
 
 Handover handOver(const QString& printer, const QString& title, const QByteArray& pdf, const QString& media,
-                  std::chrono::milliseconds stallLimit, const std::atomic<bool>& giveUp, std::atomic<qint64>* sent)
+                  std::chrono::milliseconds stallLimit, const std::atomic<bool>& giveUp,
+                  const std::function<void(qint64)>& taken)
 {
     Bound bound{Clock::now() + stallLimit, &giveUp};
     Handover r;
@@ -358,8 +359,8 @@ Handover handOver(const QString& printer, const QString& title, const QByteArray
                 handed = false;
                 break;
             }
-            if (sent)
-                sent->store(at + n);
+            if (taken)
+                taken(at + n);
         }
         bound.deadline = Clock::now() + stallLimit;
         if (giveUp.load())

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <optional>
 
 namespace kiv::printservice {
@@ -59,11 +60,12 @@ struct Handover {
 };
 
 // Hands a PDF document to the printer as one job named title, on the given paper (media, when
-// known). The service may go `stallLimit` without taking more of it; `sent` follows the bytes it
-// has taken. Once giveUp is set the handover stops and a job already begun is cancelled.
+// known). The service may go `stallLimit` without taking more of it; `taken` is told the bytes it
+// has taken so far, piece by piece. Once giveUp is set the handover stops and a job already
+// begun is cancelled.
 Handover handOver(const QString& printer, const QString& title, const QByteArray& pdf, const QString& media,
                   std::chrono::milliseconds stallLimit, const std::atomic<bool>& giveUp,
-                  std::atomic<qint64>* sent = nullptr);
+                  const std::function<void(qint64 taken)>& taken = {});
 
 // The address of the print service asked, as it is written ("/run/cups/cups.sock", "host:631").
 QString serverAddress();

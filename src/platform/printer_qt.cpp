@@ -917,7 +917,7 @@ PrintOutcome printThrough(const QString& title, Layout&& layout, PrintProgress& 
     const QString media = found.paper ? found.paper->media : QString();
     Errand<printservice::Handover> handover([=](const std::atomic<bool>& giveUp, std::atomic<qint64>& sent) {
         return printservice::handOver(printerName, title.isEmpty() ? QStringLiteral("Kiv_2000") : title, pdf, media,
-                                      kStallLimit, giveUp, &sent);
+                                      kStallLimit, giveUp, [&sent](qint64 taken) { sent.store(taken); });
     });
     // Past its own limit for a stall, the errand is waited for a little more, then left alone.
     QElapsedTimer still;

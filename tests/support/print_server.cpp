@@ -275,7 +275,9 @@ QStringList PrintServer::jobs() const
         all.clear();
         bool underWay = false;
         for (int i = 0; i < n; ++i) {
-            all << QStringLiteral("%1-%2").arg(QString::fromUtf8(list[i].dest)).arg(list[i].id);
+            const QString job = QStringLiteral("%1-%2").arg(QString::fromUtf8(list[i].dest)).arg(list[i].id);
+            all << job;
+            states_[job] = QString::fromUtf8(ippEnumString("job-state", list[i].state));
             underWay = underWay || list[i].state < IPP_JSTATE_STOPPED;
         }
         cupsFreeJobs(n, list);

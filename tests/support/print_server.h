@@ -5,6 +5,7 @@
 // (CUPS_SERVER) and the user's own printer choices are out of the way (LPDEST, PRINTER); the
 // machine's own print service and printers are never asked.
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -53,6 +54,9 @@ public:
     // The jobs the scheduler was given, whatever became of them, as "queue-id" in order; and
     // the document each printed job's queue received, by job ("queue-id"), as it was printed.
     QStringList jobs() const;
+    // What became of a job, as jobs() last saw it: "completed", "canceled", "aborted", or
+    // "pending", "held", "processing", "stopped" for one still under way after half a minute.
+    QString state(const QString& job) const { return states_.value(job); }
     QByteArray document(const QString& job) const;
     // The documents every queue received, in order of their jobs.
     QStringList documents() const;
@@ -64,6 +68,7 @@ private:
     std::vector<Queue> queues_;
     long long pid_ = 0;
     PrintServiceEnvironment environment_;
+    mutable QHash<QString, QString> states_;
 };
 
 // A print service that takes every connection on its socket and never answers, for as long as

@@ -3,6 +3,7 @@
 // stops, none that is the default, and one that takes connections and never answers. What reaches
 // the queue, on what paper, and what the user is told when it cannot.
 #include "platform/language.h"
+#include "platform/print_service.h"
 #include "platform/printer.h"
 #include "platform/printer_qt.h"
 #include "pdf_text.h"
@@ -140,6 +141,7 @@ private slots:
     void notPrinted();
     void serviceThatNeverAnswers();
     void cancelWhileDrawn();
+    void cancelWhileHandedOver();
 };
 
 void TstPrintService::init()
@@ -381,6 +383,30 @@ void TstPrintService::cancelWhileDrawn()
     QCOMPARE(program.dialogs.texts(), QStringList{u"Printing was cancelled: nothing was printed."_s});
     QCOMPARE(server.jobs(), QStringList());
     QVERIFY(!QFileInfo::exists(home.documents()) || pdfsIn(home.documents()).isEmpty());
+}
+
+// Given up while the document is handed over: the job begun is cancelled, nothing is printed.
+void TstPrintService::cancelWhileHandedOver()
+{
+    PrintServer server({{u"office"_s, u"Letter"_s, true, true}});
+    const QString started = server.start();
+    QVERIFY2(started.isEmpty(), qPrintable(started));
+    QByteArray pdf = "%PDF-1.4\n";
+    pdf += QByteArray(4 * 1024 * 1024, ' ');
+    std::atomic<bool> giveUp{false};
+    qint64 takenWhenGivenUp = 0;
+    const auto result = kiv::printservice::handOver(u"office"_s, u"Long report"_s, pdf, QString(), std::chrono::seconds(30), giveUp,
+                                                    [&](qint64 taken) {
+                                                        if (taken >= 256 * 1024 && !giveUp) {
+                                                            takenWhenGivenUp = taken;
+                                                            giveUp = true;
+                                                        }
+                                                    });
+    QVERIFY(takenWhenGivenUp > 0 && takenWhenGivenUp < pdf.size());
+    QCOMPARE(int(result.status), int(kiv::printservice::Handover::Status::Cancelled));
+    QCOMPARE(server.jobs(), QStringList{u"office-1"_s}); // begun, then cancelled
+    QCOMPARE(server.state(u"office-1"_s), u"canceled"_s);
+    QCOMPARE(server.documents(), QStringList());
 }
 
 KIV_TEST_MAIN(TstPrintService)
