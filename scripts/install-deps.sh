@@ -9,6 +9,7 @@ packages=(
   libsqlite3-dev sqlite3
   mdbtools-dev mdbtools libglib2.0-dev
   libxlsxwriter-dev
+  libcups2-dev cups-daemon
   fonts-liberation2 fontconfig
   python3 python3-openpyxl
   libreoffice-calc-nogui gnumeric

@@ -362,11 +362,15 @@ Handover handOver(const QString& printer, const QString& title, const QByteArray
             if (taken)
                 taken(at + n);
         }
-        bound.deadline = Clock::now() + stallLimit;
-        if (giveUp.load())
+        // A document given up is left unfinished: the job is cancelled below while its document
+        // is still coming, and the service drops what it has of it once the connection closes,
+        // so that no part of it is ever printed.
+        if (handed && !giveUp.load()) {
+            bound.deadline = Clock::now() + stallLimit;
+            handed = ippSucceeded(cupsFinishDocument(http.get(), name.constData()));
+        } else {
             handed = false;
-        const ipp_status_t finished = cupsFinishDocument(http.get(), name.constData());
-        handed = handed && ippSucceeded(finished);
+        }
     }
     if (handed && !giveUp.load()) {
         r.status = Handover::Status::Taken;
@@ -376,13 +380,15 @@ Handover handOver(const QString& printer, const QString& title, const QByteArray
     if (giveUp.load())
         r.status = Handover::Status::Cancelled;
 
-    // A job begun and not handed over whole is cancelled, on a connection of its own: the first
-    // may be in the middle of a request.
+    // A job begun and not handed over whole is cancelled, on a connection of its own (the first
+    // may be in the middle of a request, which it stays until the job is cancelled).
     Bound cancelBound{Clock::now() + stallLimit, nullptr};
     Connection again = connect(cancelBound);
     const bool cancelled = again && ippSucceeded(cupsCancelJob2(again.get(), name.constData(), job, 0));
     if (!cancelled && r.status == Handover::Status::Cancelled)
         r.status = Handover::Status::NotCancelled;
+    again.reset();
+    http.reset();
     return r;
 }
 
