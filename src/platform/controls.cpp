@@ -250,6 +250,20 @@ void TextBox::focusOutEvent(QFocusEvent* event)
         onLostFocus(event->reason());
 }
 
+void TextBox::mousePressEvent(QMouseEvent* event)
+{
+    QLineEdit::mousePressEvent(event);
+    if (onMousePress)
+        onMousePress(event);
+}
+
+void TextBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    QLineEdit::mouseReleaseEvent(event);
+    if (onMouseRelease)
+        onMouseRelease(event);
+}
+
 LineControl::LineControl(QWidget* parent)
     : QWidget(parent)
 {

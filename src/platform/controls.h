@@ -80,11 +80,17 @@ public:
     // The box got or lost the keyboard focus; the reason says why.
     std::function<void(Qt::FocusReason)> onGotFocus;
     std::function<void(Qt::FocusReason)> onLostFocus;
+    // A mouse button went down or came up on the box; called once the box has placed its caret
+    // or selection for it.
+    std::function<void(QMouseEvent*)> onMousePress;
+    std::function<void(QMouseEvent*)> onMouseRelease;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
 

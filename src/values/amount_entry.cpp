@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 namespace kiv {
 namespace {
@@ -58,6 +59,8 @@ AmountEntry::~AmountEntry()
         t.box->onKeyPress = nullptr;
         t.box->onGotFocus = nullptr;
         t.box->onLostFocus = nullptr;
+        t.box->onMousePress = nullptr;
+        t.box->onMouseRelease = nullptr;
     }
     for (TextBox* box : computed_)
         box->onKeyPress = nullptr;
@@ -77,6 +80,8 @@ void AmountEntry::addTypedBox(TextBox* box, QWidget* next, Refusal refusal)
     };
     box->onGotFocus = [this, box](Qt::FocusReason reason) { arriving(box, reason); };
     box->onLostFocus = [this, box](Qt::FocusReason reason) { leaving(box, reason); };
+    box->onMousePress = [this, box](QMouseEvent* event) { pressed(box, event); };
+    box->onMouseRelease = [this, box](QMouseEvent*) { released(box); };
 }
 
 void AmountEntry::addComputedBox(TextBox* box, QWidget* next)
@@ -116,10 +121,34 @@ void AmountEntry::arriving(TextBox* box, Qt::FocusReason reason)
     if (isReturn(reason) && !shown)
         return;
     box->selectAll();
+    // The press that brings the focus goes on to put the caret where it went down.
+    if (reason == Qt::MouseFocusReason)
+        arrivedByMouse_ = box;
+}
+
+void AmountEntry::pressed(TextBox* box, const QMouseEvent* event)
+{
+    clicking_ = arrivedByMouse_ == box && event->button() == Qt::LeftButton ? box : nullptr;
+    arrivedByMouse_ = nullptr;
+}
+
+void AmountEntry::released(TextBox* box)
+{
+    if (clicking_ != box)
+        return;
+    clicking_ = nullptr;
+    // The click that brought the focus selects the whole text once the button comes up, unless
+    // the user dragged over a part of it: that part stays selected.
+    if (box->hasFocus() && !box->hasSelectedText())
+        box->selectAll();
 }
 
 void AmountEntry::leaving(TextBox* box, Qt::FocusReason reason)
 {
+    if (arrivedByMouse_ == box)
+        arrivedByMouse_ = nullptr;
+    if (clicking_ == box)
+        clicking_ = nullptr;
     // Another window or application, a message box or a menu taking the focus is no move
     // inside the window.
     if (isReturn(reason))

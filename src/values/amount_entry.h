@@ -1,10 +1,13 @@
 #pragma once
 // The entry rule of a values window's amount boxes. A typed box selects its whole text when it
-// gets the focus; its text is checked when the user presses Enter in it and when the user moves
-// to another control of the window. A text that reads fully as one amount is rewritten in the
-// window's form and, on Enter, the focus moves on; any other text is refused with a message (one
-// that says so for a number beyond the range of amounts), and the box keeps it, selected, and the
-// focus. A computed box only passes Enter on.
+// gets the focus, by the keyboard or by a click: the click that brings the focus leaves the whole
+// text selected once its button comes up, unless the user dragged over a part of it, which then
+// stays selected; a click or a drag in the box that already has the focus places the caret or
+// selects as in any text box. Its text is checked when the user presses Enter in it and when the
+// user moves to another control of the window. A text that reads fully as one amount is
+// rewritten in the window's form and, on Enter, the focus moves on; any other text is refused
+// with a message (one that says so for a number beyond the range of amounts), and the box keeps
+// it, selected, and the focus. A computed box only passes Enter on.
 //
 // Only a move inside the window counts as leaving a box: a message box, another window or another
 // application taking the focus does not. Likewise the window coming back to the front after such
@@ -73,6 +76,8 @@ private:
     };
     const Typed* typed(const QWidget* widget) const;
     void arriving(TextBox* box, Qt::FocusReason reason);
+    void pressed(TextBox* box, const QMouseEvent* event);
+    void released(TextBox* box);
     void leaving(TextBox* box, Qt::FocusReason reason);
 
     Form& form_;
@@ -84,6 +89,10 @@ private:
     // The window has been shown and no typed box has had the focus since.
     bool shown_ = false;
     QObject* showWatch_ = nullptr;
+    // The typed box a mouse press has just brought the focus to, until that press reaches it;
+    // then that box while the press's button is down.
+    TextBox* arrivedByMouse_ = nullptr;
+    TextBox* clicking_ = nullptr;
 };
 
 } // namespace kiv
