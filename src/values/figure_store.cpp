@@ -22,11 +22,11 @@ namespace kiv::store {
 namespace {
 
 using db::DbError;
+using db::Value;
 namespace files = kiv::files;
 
 // The pause before the first second try; each next one waits twice as long.
 constexpr int kFirstPauseMs = 5;
-using db::Value;
 
 // A text of a column read as the number its box would show, in the column's form; nothing
 // when it is not one.
