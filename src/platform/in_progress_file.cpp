@@ -10,10 +10,13 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace kiv::files {
@@ -168,6 +171,23 @@ QByteArray placeholderContent(const QByteArray& inProgressName)
     return QByteArray("kiv_2000 placeholder of ") + inProgressName + '\n';
 }
 
+// Writes every byte at the file's offset: a write the system interrupts or cuts short goes on
+// with what is left. 0, or the system's error (ENOSPC for a write that took nothing and gave no
+// reason: a full disk, a size limit).
+int writeAll(int fd, const char* data, qsizetype size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, static_cast<size_t>(size));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : ENOSPC;
+        data += n;
+        size -= n;
+    }
+    return 0;
+}
+
 // The name of the last entry of a path, and its folder, as the system splits them.
 QByteArray folderPart(const QByteArray& path)
 {
@@ -180,10 +200,12 @@ QByteArray namePart(const QByteArray& path)
     return path.mid(path.lastIndexOf('/') + 1);
 }
 
-// Removes the placeholders an abandoned in-progress file made in its folder: plain files that
-// hold exactly its placeholder text. Nothing else holds that text (it carries the in-progress
-// file's own random letters), and no live writer owns such a file: its owner is gone.
-void removePlaceholdersOf(const QByteArray& inProgressPath)
+// Removes the placeholders an abandoned in-progress file made in its folder: plain files under a
+// name of the family it was written for that hold exactly its placeholder text, which carries
+// the in-progress file's own random letters. No live writer owns such a file: its owner is
+// gone. A file under any other name is the user's, whatever it holds (a copy of a placeholder
+// kept by hand, notes), and is not even read.
+void removePlaceholdersOf(const QByteArray& inProgressPath, const TargetNames& names)
 {
     const QByteArray folder = folderPart(inProgressPath);
     const QByteArray wanted = placeholderContent(namePart(inProgressPath));
@@ -192,6 +214,8 @@ void removePlaceholdersOf(const QByteArray& inProgressPath)
         return;
     QList<QByteArray> candidates;
     while (const dirent* entry = ::readdir(dir)) {
+        if (!names.ofFamily(QFile::decodeName(entry->d_name)))
+            continue;
         struct stat st {};
         if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)
             && st.st_size == wanted.size())
@@ -217,8 +241,9 @@ void removePlaceholdersOf(const QByteArray& inProgressPath)
 // here proves that its writer is gone: a writer holds it from the file's creation to its end.
 // The name is removed only while it still names what was held, so a file that has just taken
 // its target's place is never touched. A file that can't be opened for the hold (another
-// user's), or whose file system gives no locks, can't be proved abandoned and stays.
-void removeFileIfAbandoned(const QByteArray& path, const QByteArray& scratch)
+// user's), or whose file system gives no locks, can't be proved abandoned and stays. Only a
+// file of a family of names (a printout's) may have made placeholders.
+void removeFileIfAbandoned(const QByteArray& path, const QByteArray& scratch, const TargetNames& names)
 {
     struct stat before {};
     if (::lstat(path.constData(), &before) != 0 || !S_ISREG(before.st_mode))
@@ -232,8 +257,8 @@ void removeFileIfAbandoned(const QByteArray& path, const QByteArray& scratch)
         if (::lstat(path.constData(), &now) == 0 && sameFile(now, held)) {
             // The placeholders first: a cleanup stopped half-way leaves the in-progress file,
             // which tells the next one what to look for.
-            if (held.st_size > 0)
-                removePlaceholdersOf(path);
+            if (held.st_size > 0 && names.isFamily())
+                removePlaceholdersOf(path, names);
             removeScratchFolder(scratch);
             ::unlink(path.constData());
         }
@@ -325,20 +350,29 @@ QString followLinks(const QString& path, int* error)
     return QString();
 }
 
-bool mayReplace(const QFileInfo& file)
+namespace {
+
+// Whether the file `name` (as the system reads the name), whose stat is `st`, may be replaced.
+bool replaceable(const QByteArray& name, const struct stat& st)
 {
-    // The file as it is now, whatever `file` saw before. A file gone from its name in the
-    // meantime (another program replacing it, which some FUSE disks do in two steps) is no
-    // read-only file: only its mode or the system's refusal for this user makes one.
-    const QByteArray name = encoded(file.absoluteFilePath());
-    struct stat st {};
-    if (::stat(name.constData(), &st) != 0)
-        return true;
     if (!(st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)))
         return false;
     if (::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) == 0)
         return true;
     return errno != EACCES && errno != EPERM && errno != EROFS;
+}
+
+} // namespace
+
+bool mayReplace(const QFileInfo& file)
+{
+    // The file as it is now, whatever `file` saw before. A file gone from its name in the
+    // meantime (another program replacing it, which some FUSE disks do in two steps) is no
+    // read-only file: only its mode or the system's refusal for this user makes one. The name
+    // as it is written, never cleaned as text.
+    const QByteArray name = encoded(file.filePath());
+    struct stat st {};
+    return ::stat(name.constData(), &st) != 0 || replaceable(name, st);
 }
 
 Refusal refusalOf(int error)
@@ -389,7 +423,8 @@ Destination destinationOf(const QString& name, Landing landing, const QString& m
             d.refusal = Refusal::IsFolder;
             return d;
         }
-        if (!mayReplace(QFileInfo(d.file))) {
+        // The one look at the file above, by the name the write uses.
+        if (there && !replaceable(file, st)) {
             d.refusal = Refusal::ReadOnlyFile;
             return d;
         }
@@ -434,6 +469,11 @@ TargetNames TargetNames::family(const QString& start, const QString& end)
     return names;
 }
 
+bool TargetNames::ofFamily(QStringView fileName) const
+{
+    return !one_ && fileName.size() >= start_.size() + end_.size() && fileName.startsWith(start_) && fileName.endsWith(end_);
+}
+
 bool TargetNames::marks(QStringView entryName) const
 {
     for (const Kind kind : {Kind::File, Kind::Scratch}) {
@@ -472,7 +512,7 @@ void removeAbandoned(const QString& folder, const TargetNames& names)
         const QByteArray path = where + '/' + encoded(name);
         const QByteArray partner = where + '/' + encoded(partnerOf(name, kind));
         if (kind == Kind::File)
-            removeFileIfAbandoned(path, partner);
+            removeFileIfAbandoned(path, partner, names);
         else
             removeScratchIfAbandoned(path, partner);
     }
@@ -491,6 +531,30 @@ bool locksWork(const QString& path)
     const bool works = ::fcntl(fd, F_OFD_GETLK, &lock) == 0 || (errno != ENOLCK && errno != ENOSYS && errno != EOPNOTSUPP && errno != EINVAL);
     ::close(fd);
     return works;
+}
+
+bool replaceMayBeUnderWay(const QString& folder, const QString& targetName)
+{
+    const QByteArray where = encoded(folder);
+    struct statfs disk {};
+    if (::statfs(where.constData(), &disk) == 0 && disk.f_type == FUSE_SUPER_MAGIC)
+        return true;
+    DIR* dir = ::opendir(where.constData());
+    if (!dir)
+        return false;
+    const TargetNames target = TargetNames::one(targetName);
+    bool seen = false;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] != '.')
+            continue;
+        // libfuse's name for the old file moved aside, or the new file about to take the name.
+        if (std::strncmp(entry->d_name, ".fuse_hidden", 12) == 0 || target.marks(QFile::decodeName(entry->d_name))) {
+            seen = true;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return seen;
 }
 
 bool takesWritesInPlace(const QString& folder)
@@ -620,18 +684,9 @@ QString InProgressFile::makeScratchFolder()
 
 bool InProgressFile::write(const QByteArray& bytes)
 {
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd_, data, static_cast<size_t>(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            error_ = n < 0 ? errno : ENOSPC;
-            return false;
-        }
-        data += n;
-        left -= n;
+    if (const int error = writeAll(fd_, bytes.constData(), bytes.size())) {
+        error_ = error;
+        return false;
     }
     return true;
 }
@@ -718,8 +773,10 @@ QString InProgressFile::takeFreeName(const std::function<QString(int)>& nameFor,
                 const QByteArray mark = placeholderContent(namePart(from));
                 const int placeholder = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
                 if (placeholder >= 0) {
-                    const bool marked = ::write(placeholder, mark.constData(), static_cast<size_t>(mark.size())) == mark.size();
-                    const int markError = marked ? 0 : errno ? errno : ENOSPC;
+                    // Written as carefully as the file itself: a write interrupted or cut short
+                    // goes on, so that a placeholder always names its owner whole.
+                    const int markError = writeAll(placeholder, mark.constData(), mark.size());
+                    const bool marked = markError == 0;
                     struct stat made {};
                     ::fstat(placeholder, &made);
                     ::close(placeholder);

@@ -39,7 +39,9 @@ QString followLinks(const QString& path, int* error = nullptr);
 
 // Whether an existing file may be replaced by a write of the program's: it has a write
 // permission bit and this user may write it. Root may write anywhere, yet a file made
-// read-only is kept. True for a file that does not exist, or no longer does.
+// read-only is kept. True for a file that does not exist, or no longer does. The name is read
+// as it is written, as the write reads it: a ".." is the system's to take, after the folders
+// before it (a folder that is not there has no file in it).
 bool mayReplace(const QFileInfo& file);
 
 // Why a write can't be made, as the program tells it. The checks before a write and the system's
@@ -91,6 +93,11 @@ public:
     // one belongs to every name it begins.
     bool marks(QStringView entryName) const;
 
+    // Whether these are a family of names (the names a write that takes a free name may take),
+    // and a file name one of them.
+    bool isFamily() const { return !one_; }
+    bool ofFamily(QStringView fileName) const;
+
 private:
     QString start_;
     QString end_;
@@ -104,9 +111,11 @@ inline bool isInProgressName(QStringView name, const QString& targetName)
 }
 
 // Removes the in-progress files of `names` in `folder` that no running writer holds: plain
-// files carrying the mark (and the scratch folders of theirs, with the plain files in them, and
-// the placeholders they named as theirs), left by a program that was killed or by a machine
-// that stopped.
+// files carrying the mark (and the scratch folders of theirs, with the plain files in them),
+// left by a program that was killed or by a machine that stopped. For a family of names (the
+// printouts, the only writes that take a free name and so the only ones that make
+// placeholders) also the placeholders an abandoned file named as its own: files under a name of
+// the family that hold exactly its placeholder text. A file of any other name is never read.
 void removeAbandoned(const QString& folder, const TargetNames& names);
 inline void removeAbandoned(const QString& folder, const QString& targetName)
 {
@@ -117,6 +126,14 @@ inline void removeAbandoned(const QString& folder, const QString& targetName)
 // manager can't be reached does not): a reader that would wait on locks that are never given
 // reads without them instead.
 bool locksWork(const QString& path);
+
+// Whether a file of `targetName` in `folder` may be in the middle of a replace in two steps, the
+// old file moved aside before the new one takes the name, so that the name is missing for a
+// moment: the folder is on a FUSE disk (sshfs, exFAT or FAT through FUSE, a share mounted by a
+// desktop: libfuse replaces a file held open that way), or such a replace is seen in it (a
+// ".fuse_hidden..." file, or an in-progress file of `targetName` that is about to take the
+// name). A local disk replaces in one step: there a missing name is missing.
+bool replaceMayBeUnderWay(const QString& folder, const QString& targetName);
 
 // Whether a folder's file system takes what a library writing a file of parts does there: writes
 // that go back into what was written and on again at the end, and reads of a part removed while

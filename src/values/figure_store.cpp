@@ -1,6 +1,7 @@
 #include "values/figure_store.h"
 
 #include "platform/db/database.h"
+#include "platform/in_progress_file.h"
 #include "platform/program_folder.h"
 #include "numbers/numbers.h"
 
@@ -22,6 +23,10 @@ namespace {
 
 using db::DbError;
 using db::Value;
+namespace files = kiv::files;
+
+// The pause before the first second try; each next one waits twice as long.
+constexpr int kFirstPauseMs = 5;
 
 // A text of a column read as the number its box would show, in the column's form; nothing
 // when it is not one.
@@ -244,23 +249,32 @@ const Failure* failureIn(const std::variant<QStringList, Failure>& result)
 
 // Makes tries of a Save or a Restore (`attempt` sets the system's error under its failure)
 // until one succeeds, fails in a way no moment of another program's replace explains, or has
-// failed so for kReplaceMomentMs from the end of the first failed try, which is always tried
-// once more however long it took: the last try's result is then the answer.
+// failed so for kReplaceMomentMs from the end of the first failed try: the last try's result is
+// then the answer. A try that by itself lasted as long as that (a reader stopped at its limit
+// on a stalled store) is the answer at once: no replace's moment lasts so long, and trying it
+// again would only tell it twice as late. The second tries come quickly first and then further
+// apart (5, 10, 20, ... ms, and a last one at the end), so that a store that stays damaged is
+// read a handful of times, not a hundred.
 template <class Attempt>
 auto withTriesPastAReplace(Attempt attempt)
 {
     QElapsedTimer failing;
+    int pauseMs = kFirstPauseMs;
     for (;;) {
+        QElapsedTimer trying;
+        trying.start();
         int systemError = 0;
         auto result = attempt(systemError);
         const Failure* f = failureIn(result);
-        if (!f || !mayBeReplaceMoment(f->kind, systemError))
+        if (!f || !mayBeReplaceMoment(f->kind, systemError) || trying.elapsed() >= kReplaceMomentMs)
             return result;
         if (!failing.isValid())
             failing.start();
-        else if (failing.elapsed() >= kReplaceMomentMs)
+        const qint64 left = kReplaceMomentMs - failing.elapsed();
+        if (left <= 0)
             return result;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min<qint64>(pauseMs, left)));
+        pauseMs *= 2;
     }
 }
 
@@ -312,14 +326,22 @@ std::optional<Failure> saveOnce(const FigureStore& store, const QStringList& tex
 std::variant<QStringList, Failure> restoreOnce(const FigureStore& store, int& systemError)
 {
     StoreLocation where = storeLocation(store);
-    // The user's own store missing while the folder the first Save made for it is there: another
-    // copy may be replacing it in two steps at this moment. It is waited for, for such a moment,
-    // before the delivered figures are read in its place.
-    if (where.restoreFrom != where.saveTo && QFileInfo(QFileInfo(where.saveTo).absolutePath()).isDir()) {
-        QElapsedTimer waiting;
-        waiting.start();
-        while (where.restoreFrom != where.saveTo && !where.unreachable && waiting.elapsed() < kReplaceMomentMs) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // The user's own store missing while the folder the first Save made for it is there: on a
+    // disk that replaces in two steps, or with such a replace seen in the folder, another copy
+    // may be replacing it at this moment. It is then waited for, for such a moment, before the
+    // delivered figures are read in its place. Elsewhere a missing store is missing: the
+    // delivered figures are read at once (once more looked for, in case a replace seen gone
+    // has just put it there).
+    const QString ownFolder = QFileInfo(where.saveTo).absolutePath();
+    if (where.restoreFrom != where.saveTo && QFileInfo(ownFolder).isDir()) {
+        if (files::replaceMayBeUnderWay(ownFolder, store.fileName)) {
+            QElapsedTimer waiting;
+            waiting.start();
+            while (where.restoreFrom != where.saveTo && !where.unreachable && waiting.elapsed() < kReplaceMomentMs) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                where = storeLocation(store);
+            }
+        } else {
             where = storeLocation(store);
         }
     }

@@ -113,8 +113,11 @@ struct Failure {
 // moves to a hidden name, then the new one takes the name. For that moment the name is missing,
 // or leads to the file that is going away, and a copy of the program saving or restoring the
 // store another copy is saving meets a failure that is no fault of the store's. Save and Restore
-// try again a failure such a moment explains, for kReplaceMomentMs from the first, and tell it
-// only when it lasts: a store is told missing or damaged only when it stays so.
+// try again a failure such a moment explains, for kReplaceMomentMs from the first, ever further
+// apart (5, 10, 20, ... ms), and tell it only when it lasts: a store is told missing or damaged
+// only when it stays so. A try that itself took that long (a reader stopped on a stalled store)
+// is told at once. A Restore that finds the user's own store missing waits as long for it only
+// where such a replace can be under way (a FUSE disk, or a replace seen in its folder).
 constexpr int kReplaceMomentMs = 500;
 
 // Whether a failure of Save or Restore (`systemError`: the system's error, errno, under it, or

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -350,7 +351,9 @@ void writeDatabase(const QString& path, const std::vector<TableData>& tables)
     checkTables(tables, path);
     // A link is followed: the file it names is replaced, and the link stays.
     const files::Destination to = files::destinationOf(path);
-    const QString folder = QFileInfo(to.file).absolutePath();
+    // The folder as the name gives it, never cleaned as text: with no folder "missing",
+    // ".../missing/../x.mdb" is in ".../missing/..", which is not there.
+    const QString folder = to.file.left(std::max<qsizetype>(to.file.lastIndexOf(u'/'), 1));
     const auto systemSays = [](int error) { return QString::fromLocal8Bit(std::strerror(error)); };
     const auto codeOf = [](int error) { return files::refusalOf(error) == files::Refusal::NoPermission ? Code::ReadOnly : Code::WriteFailed; };
     switch (to.refusal) {

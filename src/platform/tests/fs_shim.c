@@ -7,6 +7,9 @@
  *     links             no second names and no rename flags: link answers EPERM, renameat2 with
  *                       flags EINVAL, or EEXIST where a file has the name (exFAT, FAT, sshfs)
  *     no-locks          the lock manager can't be reached: every lock answers ENOLCK (NFS)
+ *     short-writes      a write into a file of the folder is interrupted before it starts every
+ *                       other time (EINTR) and otherwise takes at most 7 bytes, as a write a
+ *                       signal cuts short does (notes "short-writes")
  *     stop-at-rename    a rename into the folder never returns: the program stops there, to be
  *                       killed at that step by the test (notes "stopped")
  *     two-step-replace  a rename over an existing file replaces it in two steps, as libfuse's
@@ -16,7 +19,8 @@
  *                       (KIV_FS_SHIM_PAUSE_US microseconds, 2000 when unset) does the new file
  *                       take the name; the hidden one is then removed
  *   KIV_FS_SHIM_LOG   a file that gets one line for each call answered so ("modes", "links",
- *                     "locks", "stopped", "two-step-replace"), so that a test knows the answers
+ *                     "locks", "short-writes", "stopped", "two-step-replace"), so that a test
+ *                     knows the answers
  *                     were met. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
@@ -196,6 +200,19 @@ int fcntl64(int fd, int cmd, ...)
     void* arg = va_arg(ap, void*);
     va_end(ap);
     return shimFcntl(fd, cmd, arg);
+}
+
+/* ---- writes cut short ---- */
+
+ssize_t write(int fd, const void* data, size_t size)
+{
+    ssize_t (*real)(int, const void*, size_t) = REAL("write", ssize_t (*)(int, const void*, size_t));
+    if (size == 0 || !answers("short-writes") || !fdUnderRoot(fd))
+        return real(fd, data, size);
+    static unsigned calls;
+    if (__atomic_add_fetch(&calls, 1, __ATOMIC_RELAXED) % 2 == 1)
+        return refuse("short-writes", EINTR);
+    return real(fd, data, size < 7 ? size : 7);
 }
 
 /* ---- replacing a file in two steps ---- */

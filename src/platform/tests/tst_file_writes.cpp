@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -149,6 +150,13 @@ bool whole(Writer w, const QString& file, int round)
         return bytes.startsWith("%PDF") && bytes.right(16).contains("%%EOF");
     }
     return false;
+}
+
+// What a placeholder of a printout's holds: the program's mark and the name of the in-progress
+// file that made it, exactly as the program writes it.
+QByteArray placeholderText(const QString& inProgressName)
+{
+    return "kiv_2000 placeholder of " + QFile::encodeName(inProgressName) + '\n';
 }
 
 QStringList entries(const QString& folder)
@@ -305,6 +313,9 @@ void TstFileWrites::fileSystems_data()
     QTest::addColumn<QStringList>("met");
     QTest::newRow("keeps no modes or owners (FAT through FUSE)") << u"modes"_s << QString() << true << QStringList{u"modes"_s};
     QTest::newRow("takes no second names or rename flags (exFAT, shares)") << u"links"_s << QString() << true << QStringList{u"links"_s};
+    // Writes a signal interrupts or cuts short, the placeholder's among them.
+    QTest::newRow("writes interrupted and cut short, no second names") << u"links,short-writes"_s << QString() << true
+                                                                       << QStringList{u"links"_s, u"short-writes"_s};
     QTest::newRow("reaches no lock manager (NFS)") << u"no-locks"_s << QString() << false << QStringList{u"locks"_s};
     QTest::newRow("all of them at once") << u"modes,links,no-locks"_s << QString() << false
                                          << QStringList{u"modes"_s, u"links"_s, u"locks"_s};
@@ -338,15 +349,25 @@ void TstFileWrites::fileSystems()
                                 u".MyVal1011.xlsx.kiv_2000-scratch.Ab12Cd34Ef56"_s, u".MyVal1011.123.kiv_2000-in-progress.Ab12Cd34Ef56"_s,
                                 u"Documents/.Kiv_2000 - Probe.pdf.kiv_2000-in-progress.Ab12Cd34Ef56"_s,
                                 u"Documents/.Kiv_2000 - Other.pdf.kiv_2000-in-progress.Zz12Cd34Ef56"_s};
-    const QStringList users{u"MyVal1011.xlsx.ABCDEF.new"_s, u".kiv_MyValue_v12.mdb.backup"_s, u"Documents/Kiv_2000 - Probe.pdf.kiv_2000-in-progress"_s};
+    // The user's files: look-alikes, and files under other names that hold exactly the text of
+    // a placeholder a leftover would have made, of its size (a copy of a broken printout, notes,
+    // and beside the stores, which make none).
+    const QMap<QString, QByteArray> users{
+        {u"MyVal1011.xlsx.ABCDEF.new"_s, "the user's"},
+        {u".kiv_MyValue_v12.mdb.backup"_s, "the user's"},
+        {u"Documents/Kiv_2000 - Probe.pdf.kiv_2000-in-progress"_s, "the user's"},
+        {u"Documents/copy of the broken printout.pdf"_s, placeholderText(u".Kiv_2000 - Probe.pdf.kiv_2000-in-progress.Ab12Cd34Ef56"_s)},
+        {u"Documents/notes.txt"_s, placeholderText(u".Kiv_2000 - Other.pdf.kiv_2000-in-progress.Zz12Cd34Ef56"_s)},
+        {u"user.txt"_s, placeholderText(u".kiv_MyValue_v12.mdb.kiv_2000-in-progress.Ab12Cd34Ef56"_s)},
+    };
     for (const QString& name : leftovers) {
         if (name.contains(u"scratch"))
             QVERIFY(QDir().mkpath(folder + u'/' + name) && kivtest::writeFile(folder + u'/' + name + u"/sheet1.xml"_s, "a part"));
         else
             QVERIFY(kivtest::writeFile(folder + u'/' + name, "left"));
     }
-    for (const QString& name : users)
-        QVERIFY(kivtest::writeFile(folder + u'/' + name, "the user's"));
+    for (auto user = users.begin(); user != users.end(); ++user)
+        QVERIFY(kivtest::writeFile(folder + u'/' + user.key(), user.value()));
 
     // A real disk gives the answers its row names, or the row proves nothing.
     if (!disk.isEmpty()) {
@@ -380,7 +401,7 @@ void TstFileWrites::fileSystems()
 
     QStringList expected{u"Documents"_s, u"MyVal1011.123"_s, u"MyVal1011.xlsx"_s, u"kiv_MyValue_v12.mdb"_s,
                          u"Documents/Kiv_2000 - Probe.pdf"_s, u"Documents/Kiv_2000 - Probe (2).pdf"_s};
-    expected += users;
+    expected += users.keys();
     if (!leftoversGo)
         expected += leftovers;
     if (!leftoversGo)
@@ -397,8 +418,8 @@ void TstFileWrites::fileSystems()
     found.sort();
     expected.sort();
     QCOMPARE(found, expected);
-    for (const QString& name : users)
-        QCOMPARE(readFile(folder + u'/' + name), QByteArray("the user's"));
+    for (auto user = users.begin(); user != users.end(); ++user)
+        QCOMPARE(readFile(folder + u'/' + user.key()), user.value());
 
     if (!answers.isEmpty()) {
         const QString answered = QString::fromLatin1(readFile(log));
@@ -442,6 +463,12 @@ void TstFileWrites::printoutKilledTakingItsName()
     left.removeOne(fileNameOf(Writer::Printout));
     left.removeOne(usersEmpty);
     QVERIFY2(files::TargetNames::family(u"Kiv_2000 - "_s, u".pdf"_s).marks(left.value(0)), qPrintable(left.value(0)));
+    // The user keeps copies of the broken printout: they hold exactly the placeholder's text.
+    const QByteArray placeholder = readFile(documents + u'/' + fileNameOf(Writer::Printout));
+    QCOMPARE(placeholder, placeholderText(left.value(0)));
+    const QStringList copies{u"copy of the broken printout.pdf"_s, u"notes.txt"_s};
+    for (const QString& name : copies)
+        QVERIFY(kivtest::writeFile(documents + u'/' + name, placeholder));
 
     QProcess next;
     printing(u"links"_s, next);
@@ -449,8 +476,12 @@ void TstFileWrites::printoutKilledTakingItsName()
     const QString said = QString::fromLocal8Bit(next.readAll());
     QVERIFY2(said.contains(u"pdf ok "_s + documents + u'/' + fileNameOf(Writer::Printout)), qPrintable(said));
     QVERIFY(whole(Writer::Printout, documents + u'/' + fileNameOf(Writer::Printout), 1));
-    QCOMPARE(entries(documents), (QStringList{usersEmpty, fileNameOf(Writer::Printout)}));
+    QStringList expected = copies + QStringList{usersEmpty, fileNameOf(Writer::Printout)};
+    expected.sort();
+    QCOMPARE(entries(documents), expected);
     QCOMPARE(readFile(documents + u'/' + usersEmpty), QByteArray());
+    for (const QString& name : copies)
+        QCOMPARE(readFile(documents + u'/' + name), placeholder);
     QVERIFY(QString::fromLatin1(readFile(log)).split(u'\n').contains(u"links"_s));
 }
 
@@ -465,6 +496,7 @@ void TstFileWrites::folders_data()
     };
     rows("linked folders with ..", false);
     rows("a typed .. after a linked folder", false);
+    rows("a typed .. after a missing folder", false);
     rows("umask 077", true);
     rows("another account's file, root saving", false);
     rows("a colleague's file in a group's folder", false);
@@ -511,6 +543,25 @@ void TstFileWrites::folders()
         QVERIFY(whole(w, data + u'/' + name, 1));
         QCOMPARE(entries(home), QStringList{u"Documents"_s});
         QCOMPARE(entries(data), (QStringList{u"Documents"_s, name}));
+    } else if (folder == u"a typed .. after a missing folder") {
+        // No folder "missing": "~/Documents/missing/../<name>" is no file the system can make,
+        // whatever stands beside "missing". A read-only ~/Documents/<name> is not it: the write
+        // is told the folder is not there, as into ~/Documents/missing/<name>, and the read-only
+        // file stays as it was.
+        QVERIFY(QDir().mkpath(documents));
+        const QString file = documents + u'/' + name;
+        QCOMPARE(writeOne(w, file, 1), QString());
+        QVERIFY(::chmod(QFile::encodeName(file).constData(), 0444) == 0);
+        const QByteArray before = readFile(file);
+        const QString typed = documents + u"/missing/../"_s + name;
+        const QString told = writeOne(w, typed, 2);
+        const QString intoMissing = writeOne(w, documents + u"/missing/"_s + name, 2);
+        QVERIFY(!intoMissing.isEmpty());
+        // The store names the folder, as its name gives it; the others the file.
+        QCOMPARE(told, w == Writer::Store ? u"the folder %1/missing/.. does not exist"_s.arg(documents)
+                                          : QString(intoMissing).replace(documents + u"/missing/"_s + name, typed));
+        QCOMPARE(readFile(file), before);
+        QCOMPARE(entries(documents), QStringList{name});
     } else if (folder == u"umask 077") {
         QVERIFY(QDir().mkpath(documents));
         const mode_t old = ::umask(077);

@@ -36,6 +36,8 @@ class TstInProgressFile : public QObject {
 private slots:
     void onlyAbandonedMarkedFilesGo_data();
     void onlyAbandonedMarkedFilesGo();
+    void placeholdersOnlyUnderPrintoutNames_data();
+    void placeholdersOnlyUnderPrintoutNames();
     void heldFilesStay();
     void replaceWritesWholeFiles();
     void freeNamesAreNeverTaken_data();
@@ -46,6 +48,8 @@ private slots:
     void markedNamesOfLongNames_data();
     void markedNamesOfLongNames();
     void mayReplace();
+    void replacesUnderWay_data();
+    void replacesUnderWay();
 };
 
 void TstInProgressFile::onlyAbandonedMarkedFilesGo_data()
@@ -111,6 +115,52 @@ void TstInProgressFile::onlyAbandonedMarkedFilesGo()
     expected << u"report.xlsx"_s;
     expected.sort();
     QCOMPARE(entries(dir.path()), expected);
+}
+
+void TstInProgressFile::placeholdersOnlyUnderPrintoutNames_data()
+{
+    QTest::addColumn<QString>("cleanup");  // "printouts" (the family) or a store's name
+    QTest::addColumn<QString>("leftover"); // the abandoned in-progress file
+    QTest::addColumn<QString>("name");     // a file holding exactly that file's placeholder text
+    QTest::addColumn<bool>("removed");
+    const QString printout = u".Kiv_2000 - Probe.pdf.kiv_2000-in-progress.Ab12Cd34Ef56"_s;
+    const QString store = u".kiv_MyValue_v12.mdb.kiv_2000-in-progress.Ab12Cd34Ef56"_s;
+    const QString printouts = u"printouts"_s;
+    QTest::newRow("the printout's placeholder") << printouts << printout << u"Kiv_2000 - Probe.pdf"_s << true;
+    QTest::newRow("its placeholder under a later free name") << printouts << printout << u"Kiv_2000 - Probe (2).pdf"_s << true;
+    // The user's copies of a placeholder, and files that only hold the same text.
+    QTest::newRow("a copy of the broken printout") << printouts << printout << u"copy of the broken printout.pdf"_s << false;
+    QTest::newRow("notes") << printouts << printout << u"notes.txt"_s << false;
+    QTest::newRow("a printout's name with more after it") << printouts << printout << u"Kiv_2000 - Probe.pdf.txt"_s << false;
+    QTest::newRow("a hidden printout's name") << printouts << printout << u".Kiv_2000 - Probe.pdf"_s << false;
+    // Stores never make placeholders: a store's cleanup reads no file but its own leftovers.
+    QTest::newRow("a store's: a file naming its leftover") << u"kiv_MyValue_v12.mdb"_s << store << u"user.txt"_s << false;
+    QTest::newRow("a store's: the store's own name") << u"kiv_MyValue_v12.mdb"_s << store << u"kiv_MyValue_v12.mdb"_s << false;
+}
+
+// The placeholder a printout killed while taking its name left goes with its abandoned
+// in-progress file; a file of any other name stays, even one that holds exactly that
+// placeholder's text, as do all files beside a store.
+void TstInProgressFile::placeholdersOnlyUnderPrintoutNames()
+{
+    QFETCH(QString, cleanup);
+    QFETCH(QString, leftover);
+    QFETCH(QString, name);
+    QFETCH(bool, removed);
+    QTemporaryDir dir;
+    const QByteArray text = "kiv_2000 placeholder of " + QFile::encodeName(leftover) + '\n';
+    QVERIFY(kivtest::writeFile(dir.filePath(leftover), "half a file"));
+    QVERIFY(kivtest::writeFile(dir.filePath(name), text));
+    QVERIFY(kivtest::writeFile(dir.filePath(u"the user's.txt"_s), "mine"));
+    files::removeAbandoned(dir.path(), cleanup == u"printouts" ? files::TargetNames::family(u"Kiv_2000 - "_s, u".pdf"_s)
+                                                                 : files::TargetNames::one(cleanup));
+    QStringList expected{u"the user's.txt"_s};
+    if (!removed)
+        expected << name;
+    expected.sort();
+    QCOMPARE(entries(dir.path()), expected);
+    if (!removed)
+        QCOMPARE(kivtest::readFile(dir.filePath(name)), text);
 }
 
 // The in-progress file of a running copy is held: no cleanup removes it until that copy is gone.
@@ -373,6 +423,53 @@ void TstInProgressFile::mayReplace()
     QVERIFY(QFile::remove(path));
     QVERIFY(files::mayReplace(seen));
     QVERIFY(files::mayReplace(QFileInfo(path)));
+
+    // A name with ".." after a folder that is not there names no file, whatever is beside it:
+    // the name is read as the system reads it, never cleaned as text.
+    QVERIFY(kivtest::writeFile(path, "a store"));
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    QVERIFY(QDir(dir.path()).mkdir(u"there"_s));
+    QVERIFY(!files::mayReplace(QFileInfo(dir.filePath(u"there/../store.mdb"_s))));
+    QVERIFY(files::mayReplace(QFileInfo(dir.filePath(u"missing/../store.mdb"_s))));
+}
+
+void TstInProgressFile::replacesUnderWay_data()
+{
+    QTest::addColumn<QStringList>("files"); // in the folder
+    QTest::addColumn<QString>("disk");      // "": the local disk of the test; or "exfat", through FUSE
+    QTest::addColumn<bool>("underWay");
+    const QString store = u"kiv_MyValue_v3.mdb"_s;
+    QTest::newRow("an empty folder") << QStringList() << QString() << false;
+    QTest::newRow("the user's files") << QStringList{u"fuse_hidden.txt"_s, u"kiv_MyValue_v3.mdb.bak"_s, u".kiv_MyValue_v3.mdb.ABCDEF.new"_s}
+                                      << QString() << false;
+    QTest::newRow("another store's in-progress file") << QStringList{u".kiv_MyValue_v12.mdb.kiv_2000-in-progress.Ab12Cd34Ef56"_s}
+                                                      << QString() << false;
+    QTest::newRow("the old file moved aside by libfuse") << QStringList{u".fuse_hidden0000002a00000001"_s} << QString() << true;
+    QTest::newRow("the store's in-progress file") << QStringList{u".kiv_MyValue_v3.mdb.kiv_2000-in-progress.Ab12Cd34Ef56"_s} << QString()
+                                                  << true;
+    QTest::newRow("an empty folder on an exFAT disk through FUSE") << QStringList() << u"exfat"_s << true;
+}
+
+// Whether a store's name may be missing for the moment of another program's replace in two
+// steps: on a FUSE disk, or with such a replace seen in the folder; on a local disk, not.
+void TstInProgressFile::replacesUnderWay()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QString, disk);
+    QFETCH(bool, underWay);
+    QTemporaryDir base;
+    QString folder = base.filePath(u"data"_s);
+    kivtest::FuseDisk mounted;
+    if (!disk.isEmpty()) {
+        const QString why = mounted.mount(disk, base.path());
+        if (!why.isEmpty())
+            QSKIP(qPrintable(u"no "_s + disk + u" disk: "_s + why));
+        folder = mounted.point() + u"/data"_s;
+    }
+    QVERIFY(QDir().mkpath(folder));
+    for (const QString& name : files)
+        QVERIFY(kivtest::writeFile(folder + u'/' + name, "a file"));
+    QCOMPARE(files::replaceMayBeUnderWay(folder, u"kiv_MyValue_v3.mdb"_s), underWay);
 }
 
 KIV_TEST_MAIN(TstInProgressFile)

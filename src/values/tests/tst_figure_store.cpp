@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -79,6 +80,10 @@ struct ReadOnlyProgramFolder {
     ReadOnlyProgramFolder() { setWritableCheck([](const QString&) { return false; }); }
     ~ReadOnlyProgramFolder() { setWritableCheck({}); }
 };
+
+// How late a store that stays missing or damaged may be told at the latest, half a second late
+// as promised, with a margin for a busy machine (about 40 ms of tries and pauses besides).
+constexpr qint64 kToldWithinMs = 2500;
 
 const std::vector<Value> kDeliveredRow{Value::number(1), Value::number(2), Value::number(3)};
 const QStringList kDeliveredTexts{u"1"_s, u" 2"_s, u"3"_s};
@@ -160,6 +165,9 @@ private slots:
     void replaceMoments();
     void failuresThatPass_data();
     void failuresThatPass();
+    void accessStoresThatFail_data();
+    void accessStoresThatFail();
+    void storeNeverSavedAnswersAtOnce();
     void copiesOnDisksThatReplaceInTwoSteps_data();
     void copiesOnDisksThatReplaceInTwoSteps();
     void linkedStores();
@@ -779,8 +787,118 @@ void TestFigureStore::failuresThatPass()
     QVERIFY(failed);
     QCOMPARE(failed->kind, told);
     QCOMPARE(failed->file, path);
+    // Half a second late, as promised, and not much later: the tries are short reads of a small
+    // file, and a busy machine adds far less than two seconds to them. Written as a figure of
+    // its own, so that tries that go on far longer than they should fail here even when the
+    // time they are allowed is what changed.
     QVERIFY2(took >= kReplaceMomentMs, qPrintable(u"told after %1 ms"_s.arg(took)));
-    QVERIFY2(took < 20 * kReplaceMomentMs, qPrintable(u"told after %1 ms"_s.arg(took)));
+    QVERIFY2(took < kToldWithinMs, qPrintable(u"told after %1 ms"_s.arg(took)));
+}
+
+// An Access store that fails whenever it is read: each read is a reader process of its own.
+// Damaged, its reader breaks down at once, every time: it is tried again a handful of times,
+// ever further apart, and told half a second late. Stalled, its reader is stopped at its limit
+// and that is told then: a try that long is no moment of a replace, and is not made twice.
+void TestFigureStore::accessStoresThatFail_data()
+{
+    QTest::addColumn<bool>("stalled");
+    QTest::addColumn<int>("stallLimit"); // ms, the reader's limit without progress
+    QTest::addColumn<int>("fewestReaders");
+    QTest::addColumn<int>("mostReaders");
+    QTest::addColumn<int>("toldAfter");  // ms, at the soonest
+    QTest::addColumn<int>("toldWithin"); // ms
+    for (const bool saving : {false, true}) {
+        // Tried at least once more, and no more than a handful of times.
+        QTest::addRow("damaged, %s", saving ? "Save" : "Restore") << false << 0 << 2 << 8 << kReplaceMomentMs << kToldWithinMs;
+        // Told at its limit, not at twice its limit (3 s and more).
+        QTest::addRow("stalled, %s", saving ? "Save" : "Restore") << true << 1500 << 1 << 1 << 1500 << 2700;
+    }
+}
+
+void TestFigureStore::accessStoresThatFail()
+{
+    KIV_REQUIRE_FIXTURES();
+    QFETCH(bool, stalled);
+    QFETCH(int, stallLimit);
+    QFETCH(int, fewestReaders);
+    QFETCH(int, mostReaders);
+    QFETCH(int, toldAfter);
+    QFETCH(int, toldWithin);
+    const bool saving = QByteArray(QTest::currentDataTag()).endsWith("Save");
+    kivtest::Program program;
+    const FigureStore& store = kiv::values3::savedFigures();
+    program.addFile(kivtest::jetFixture(u"saved-three-year.mdb"_s), store.fileName);
+    const QByteArray before = readAll(storePath(store));
+    // Each reader leaves a mark in a file of the test's as it starts, then breaks down or stops
+    // moving.
+    const QByteArray starts = QFile::encodeName(kiv::joinPath(program.folder(), u"reader starts"_s));
+    const kivtest::ReaderSettings failing([starts, stalled](kiv::db::detail::ReadingStage stage) {
+        if (stage != kiv::db::detail::ReadingStage::Start)
+            return;
+        const int fd = ::open(starts.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            (void)!::write(fd, "r", 1);
+            ::close(fd);
+        }
+        if (!stalled)
+            ::_exit(3);
+        for (;;)
+            ::pause();
+    }, stallLimit);
+    QElapsedTimer clock;
+    clock.start();
+    std::optional<Failure> failed;
+    if (saving) {
+        failed = save(store, QStringList(kiv::values3::kAmountCount, u"1"_s));
+    } else {
+        auto restored = restore(store);
+        if (auto* f = std::get_if<Failure>(&restored))
+            failed = *f;
+    }
+    const qint64 took = clock.elapsed();
+    const int readers = int(readAll(QFile::decodeName(starts)).size());
+    qInfo("told after %lld ms, %d readers started", took, readers);
+    QVERIFY(failed);
+    QCOMPARE(failed->kind, Failure::Kind::NotADatabase);
+    QCOMPARE(failed->file, storePath(store));
+    QVERIFY2(readers >= fewestReaders && readers <= mostReaders, qPrintable(u"%1 readers started"_s.arg(readers)));
+    QVERIFY2(took >= toldAfter && took < toldWithin, qPrintable(u"told after %1 ms, %2 readers started"_s.arg(took).arg(readers)));
+    QCOMPARE(readAll(storePath(store)), before);
+}
+
+// Installed, with the user's data folder there (another store's Save made it) and no store of
+// the user's own of this store yet: on a local disk, where a replace takes one step, the store
+// is missing, not in the middle of a replace, and Restore reads the delivered figures at once.
+// Five Restores: most of them must answer in half the time a wait for a replace would take,
+// which leaves a busy machine more than 200 ms for each.
+void TestFigureStore::storeNeverSavedAnswersAtOnce()
+{
+    kivtest::Program program;
+    const ReadOnlyProgramFolder installed;
+    const FigureStore& store = smallStore();
+    const FigureStore other{u"kiv_other.mdb"_s, store.table, store.columns};
+    writeStore(store, store.table, smallColumns(), {kDeliveredRow});
+    writeStore(other, store.table, smallColumns(), {kDeliveredRow});
+    VERIFY_SAVED(save(other, {u"7"_s, u" 8"_s, u"9"_s}));
+    QVERIFY(QFileInfo(program.userFolder()).isDir());
+    QVERIFY(!QFileInfo::exists(kiv::joinPath(program.userFolder(), store.fileName)));
+    QList<qint64> times;
+    for (int i = 0; i < 5; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        const auto restored = restore(store);
+        times << clock.elapsed();
+        QCOMPARE(std::get<QStringList>(restored), kDeliveredTexts);
+    }
+    QList<qint64> sorted = times;
+    std::sort(sorted.begin(), sorted.end());
+    QString shown;
+    for (const qint64 t : times)
+        shown += u" %1"_s.arg(t);
+    qInfo("Restores took (ms):%s", qPrintable(shown));
+    QVERIFY2(sorted[2] < kReplaceMomentMs / 2, qPrintable(u"Restores took (ms):"_s + shown));
+    // The other store is the user's own, and still restores as saved.
+    QCOMPARE(std::get<QStringList>(restore(other)), (QStringList{u"7"_s, u" 8"_s, u"9"_s}));
 }
 
 // Copies of the program on a disk that replaces a file held open in two steps, two saving and
