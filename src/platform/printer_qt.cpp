@@ -325,43 +325,52 @@ struct PdfReason {
     QString what;
 };
 
-QString savedMessage(const PdfReason& why, const QString& pdf)
+// A text in both languages.
+struct Words {
+    const char16_t* english;
+    const char16_t* french;
+};
+
+// What is told of the PDF file (or its folder, named by path): where no printer is set up, a
+// sentence of its own; else after the paragraph that says why.
+QString toldOfPdf(const PdfReason& why, Words alone, Words afterWhy, const QString& path)
 {
     if (why.what.isEmpty())
-        return tr2(u"No printer is set up on this computer, so the document was saved as a PDF file:\n\n%1",
-                   u"Aucune imprimante n'est installée sur cet ordinateur ; le document a été enregistré en "
-                   u"fichier PDF :\n\n%1")
-            .arg(native(pdf));
-    return why.what + QStringLiteral("\n\n")
-           + tr2(u"The document was saved as a PDF file:\n\n%1", u"Le document a été enregistré en fichier PDF :\n\n%1").arg(native(pdf));
+        return tr2(alone.english, alone.french).arg(native(path));
+    return why.what + QStringLiteral("\n\n") + tr2(afterWhy.english, afterWhy.french).arg(native(path));
+}
+
+QString savedMessage(const PdfReason& why, const QString& pdf)
+{
+    return toldOfPdf(why,
+                     {u"No printer is set up on this computer, so the document was saved as a PDF file:\n\n%1",
+                      u"Aucune imprimante n'est installée sur cet ordinateur ; le document a été enregistré en "
+                      u"fichier PDF :\n\n%1"},
+                     {u"The document was saved as a PDF file:\n\n%1", u"Le document a été enregistré en fichier PDF :\n\n%1"}, pdf);
 }
 
 // The PDF file could not be begun in the documents folder.
 QString folderFailedMessage(const PdfReason& why, const QString& folder)
 {
-    if (why.what.isEmpty())
-        return tr2(u"No printer is set up on this computer, and the document could not be saved as a PDF file "
-                   u"in the folder \"%1\".",
-                   u"Aucune imprimante n'est installée sur cet ordinateur, et le document n'a pas pu être "
-                   u"enregistré en fichier PDF dans le dossier « %1 ».")
-            .arg(native(folder));
-    return why.what + QStringLiteral("\n\n")
-           + tr2(u"The document could not be saved as a PDF file in the folder \"%1\" either.",
-                 u"Le document n'a pas pu non plus être enregistré en fichier PDF dans le dossier « %1 ».")
-                 .arg(native(folder));
+    return toldOfPdf(why,
+                     {u"No printer is set up on this computer, and the document could not be saved as a PDF file "
+                      u"in the folder \"%1\".",
+                      u"Aucune imprimante n'est installée sur cet ordinateur, et le document n'a pas pu être "
+                      u"enregistré en fichier PDF dans le dossier « %1 »."},
+                     {u"The document could not be saved as a PDF file in the folder \"%1\" either.",
+                      u"Le document n'a pas pu non plus être enregistré en fichier PDF dans le dossier « %1 »."},
+                     folder);
 }
 
 // The PDF file was begun but could not be written whole or take its name.
 QString fileFailedMessage(const PdfReason& why, const QString& pdf)
 {
-    if (why.what.isEmpty())
-        return tr2(u"The document could not be saved as the PDF file \"%1\".",
-                   u"Le document n'a pas pu être enregistré dans le fichier PDF « %1 ».")
-            .arg(native(pdf));
-    return why.what + QStringLiteral("\n\n")
-           + tr2(u"The document could not be saved as the PDF file \"%1\" either.",
-                 u"Le document n'a pas pu non plus être enregistré dans le fichier PDF « %1 ».")
-                 .arg(native(pdf));
+    return toldOfPdf(why,
+                     {u"The document could not be saved as the PDF file \"%1\".",
+                      u"Le document n'a pas pu être enregistré dans le fichier PDF « %1 »."},
+                     {u"The document could not be saved as the PDF file \"%1\" either.",
+                      u"Le document n'a pas pu non plus être enregistré dans le fichier PDF « %1 »."},
+                     pdf);
 }
 
 QString orNoReason(const QString& reason)

@@ -375,6 +375,26 @@ QString FuseDisk::mount(const QString& kind, const QString& folder)
     return QString();
 }
 
+QString FuseDisk::folderOn(const QString& kind, const QString& base, const QString& name, QString* why)
+{
+    QString folder = base + u'/' + name;
+    if (!kind.isEmpty()) {
+        const QString failed = mount(kind, base);
+        if (!failed.isEmpty()) {
+            if (why)
+                *why = failed;
+            return QString();
+        }
+        folder = point() + u'/' + name;
+    }
+    if (!QDir().mkpath(folder)) {
+        if (why)
+            *why = QStringLiteral("the folder %1 could not be made").arg(folder);
+        return QString();
+    }
+    return folder;
+}
+
 bool killedWhileRunning(const std::function<void()>& work, int delayUs)
 {
     const pid_t child = ::fork();

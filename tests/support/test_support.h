@@ -166,6 +166,9 @@ public:
     // why it can't be here (no /dev/fuse, a tool missing, no loop device), for the test to skip.
     QString mount(const QString& kind, const QString& folder);
     QString point() const { return point_; }
+    // A folder `name`, made, for a test to write in: on a disk of `kind` mounted in `base`, or,
+    // for no kind, in `base` itself. Empty, with *why, when such a disk can't be had here.
+    QString folderOn(const QString& kind, const QString& base, const QString& name, QString* why);
 
 private:
     QString point_, loop_;

@@ -458,15 +458,11 @@ void TstInProgressFile::replacesUnderWay()
     QFETCH(QString, disk);
     QFETCH(bool, underWay);
     QTemporaryDir base;
-    QString folder = base.filePath(u"data"_s);
     kivtest::FuseDisk mounted;
-    if (!disk.isEmpty()) {
-        const QString why = mounted.mount(disk, base.path());
-        if (!why.isEmpty())
-            QSKIP(qPrintable(u"no "_s + disk + u" disk: "_s + why));
-        folder = mounted.point() + u"/data"_s;
-    }
-    QVERIFY(QDir().mkpath(folder));
+    QString why;
+    const QString folder = mounted.folderOn(disk, base.path(), u"data"_s, &why);
+    if (folder.isEmpty())
+        QSKIP(qPrintable(u"no "_s + disk + u" disk: "_s + why));
     for (const QString& name : files)
         QVERIFY(kivtest::writeFile(folder + u'/' + name, "a file"));
     QCOMPARE(files::replaceMayBeUnderWay(folder, u"kiv_MyValue_v3.mdb"_s), underWay);

@@ -163,13 +163,17 @@ void TestAmountMouse::typingAfterAClick()
 
     const QPoint middle = middleOf(*b);
     QCOMPARE(w->childAt(middle), b); // nothing covers the box
-    if (gesture == Gesture::DragArriving) {
+    // A drag over the box's first two characters.
+    const auto drag = [&] {
         const QPoint from = placeOf(*b, 0);
         const QPoint to = placeOf(*b, 2);
         QVERIFY(!from.isNull() && !to.isNull());
         QTest::mousePress(handle, Qt::LeftButton, {}, from);
         QTest::mouseMove(handle, to);
         QTest::mouseRelease(handle, Qt::LeftButton, {}, to);
+    };
+    if (gesture == Gesture::DragArriving) {
+        drag();
     } else {
         QTest::mouseClick(handle, Qt::LeftButton, {}, middle);
     }
@@ -182,12 +186,7 @@ void TestAmountMouse::typingAfterAClick()
         QCOMPARE(b->cursorPosition(), int(b->text().size()));
     } else if (gesture == Gesture::DragInFocused) {
         QCOMPARE(b->selectedText(), b->text()); // the click that brought the focus
-        const QPoint from = placeOf(*b, 0);
-        const QPoint to = placeOf(*b, 2);
-        QVERIFY(!from.isNull() && !to.isNull());
-        QTest::mousePress(handle, Qt::LeftButton, {}, from);
-        QTest::mouseMove(handle, to);
-        QTest::mouseRelease(handle, Qt::LeftButton, {}, to);
+        drag();
     }
     QCOMPARE(focused(), b);
     QCOMPARE(b->selectedText(), selected);

@@ -924,15 +924,11 @@ void TestFigureStore::copiesOnDisksThatReplaceInTwoSteps()
     QFETCH(QString, store);
     constexpr int kRounds = 100;
     QTemporaryDir base;
-    QString folder = base.filePath(u"program"_s);
     kivtest::FuseDisk mounted;
-    if (!disk.isEmpty()) {
-        const QString why = mounted.mount(disk, base.path());
-        if (!why.isEmpty())
-            QSKIP(qPrintable(u"no "_s + disk + u" disk: "_s + why));
-        folder = mounted.point() + u"/program"_s;
-    }
-    QVERIFY(QDir().mkpath(folder));
+    QString why;
+    QString folder = mounted.folderOn(disk, base.path(), u"program"_s, &why);
+    if (folder.isEmpty())
+        QSKIP(qPrintable(u"no "_s + disk + u" disk: "_s + why));
     const QString log = base.filePath(u"answers.log"_s);
     QProcess copies;
     copies.setProcessEnvironment(answers.isEmpty() ? QProcessEnvironment::systemEnvironment()
