@@ -355,7 +355,8 @@ Handover handOver(const QString& printer, const QString& title, const QByteArray
         for (qsizetype at = 0; at < pdf.size(); at += kPiece) {
             bound.deadline = Clock::now() + stallLimit; // the service may take each piece at its pace
             const qsizetype n = std::min(kPiece, pdf.size() - at);
-            if (giveUp.load() || cupsWriteRequestData(http.get(), pdf.constData() + at, static_cast<size_t>(n)) != HTTP_STATUS_CONTINUE) {
+            if (giveUp.load() || cupsWriteRequestData(http.get(), pdf.constData() + at, static_cast<size_t>(n)) != HTTP_STATUS_CONTINUE
+                || bound.timedOut) {
                 handed = false;
                 break;
             }
@@ -367,7 +368,10 @@ Handover handOver(const QString& printer, const QString& title, const QByteArray
         // so that no part of it is ever printed.
         if (handed && !giveUp.load()) {
             bound.deadline = Clock::now() + stallLimit;
-            handed = ippSucceeded(cupsFinishDocument(http.get(), name.constData()));
+            const ipp_status_t finished = cupsFinishDocument(http.get(), name.constData());
+            // A wait cut short leaves the status of the request before (the job's creation): only
+            // an answer that came, on a connection without error, says the job was taken.
+            handed = ippSucceeded(finished) && !bound.timedOut && !bound.gaveUp && httpError(http.get()) == 0;
         } else {
             handed = false;
         }

@@ -127,6 +127,7 @@ public:
 private:
     void startLine()
     {
+        end_ = 0;
         line_ = PlacedLine();
         line_.height = m_.lineHeight(font_);
         line_.ascent = m_.ascent(font_);
@@ -156,6 +157,7 @@ private:
             return;
         line_.runs.push_back(PlacedRun{x_, font_, s});
         x_ += m_.textWidth(font_, s);
+        end_ = std::max(end_, x_);
     }
     bool fits(const QString& s) const { return width_ <= 0 || x_ + m_.textWidth(font_, s) <= width_ + kEpsilon; }
 
@@ -205,9 +207,10 @@ private:
     // A text without line breaks. What runs past the right margin goes on the next line at the
     // column the text started at, broken at the last blank that fits: a line breaks at a blank,
     // never inside a word. A word too wide for the room at that column goes as far left as it
-    // needs to end at the margin, on the line it stands on when nothing stands before it there,
-    // else on the next line; only a word wider than the whole line is cut. A text that starts
-    // where not even a character fits continues at the left margin.
+    // needs to end at the margin, on the line it stands on when that leaves a blank between it
+    // and what stands before it there, else on the next line; only a word wider than the whole
+    // line is cut. A text that starts where not even a character fits continues at the left
+    // margin.
     void segment(QString s)
     {
         const double hang = width_ <= 0 || x_ + m_.averageCharWidth(font_) <= width_ + kEpsilon ? x_ : 0;
@@ -244,8 +247,8 @@ private:
                 place(s.left(cut));
                 s = s.mid(cut);
                 newLine(hang);
-            } else if (line_.runs.empty() && hang > kEpsilon) {
-                x_ = std::min(x_, room); // moved left on its line
+            } else if (hang > kEpsilon && (line_.runs.empty() || room >= end_ + m_.textWidth(font_, QStringLiteral(" ")) - kEpsilon)) {
+                x_ = std::min(x_, room); // moved left on its line, a blank clear of what stands there
             } else {
                 newLine(std::min(hang, std::max(room, 0.0))); // the line breaks before the word
             }
@@ -257,6 +260,7 @@ private:
     PrintFont font_;
     PlacedLine line_;
     double x_ = 0;
+    double end_ = 0; // where the last text placed on the line ends
     bool open_ = false;
     std::vector<PlacedLine> lines_;
 };

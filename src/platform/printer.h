@@ -157,8 +157,9 @@ using PlacedPage = std::vector<PlacedLine>;
 // Places the document's lines on pages of the given size (0: no limit in that direction).
 // A text that runs past the page width goes on in the next line at the column it started at,
 // broken at the last blank that fits: never inside a word. A word too wide for the room at its
-// column goes as far left as it must to end at the margin (on its own line when nothing stands
-// before it there, else on the next); only a word wider than the page is cut;
+// column goes as far left as it must to end at the margin (on its own line when a blank still
+// stands between it and what comes before, else on the next); only a word wider than the page is
+// cut;
 // a rule is cut at the page width instead; a line break inside a text starts a new line at
 // the left margin; a page holds at least one line.
 std::vector<PlacedPage> layoutDocument(const PrintDocument& doc, const PrintMetrics& metrics,

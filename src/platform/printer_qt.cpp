@@ -492,6 +492,8 @@ private:
 // How long finding the default printer may take, and how long the print service may go without
 // taking more of a document handed to it.
 constexpr std::chrono::milliseconds kLookupLimit{5000};
+// Device pixels to the inch of the printouts' pages.
+constexpr int kResolution = 1200;
 constexpr std::chrono::milliseconds kStallLimit{8000};
 // Beyond its own limit, how long an errand is waited for before it is left to end alone.
 constexpr int kErrandGraceMs = 2000;
@@ -725,7 +727,7 @@ namespace {
 enum class DrawResult { Drawn, Failed, Cancelled };
 
 DrawResult drawSheets(const std::vector<Sheet>& sheets, const DeviceMetrics& metrics, QPdfWriter& writer, QPainter& painter,
-                      PrintProgress& progress)
+                      const QPointF& origin, PrintProgress& progress)
 {
     QPen border(QColor(128, 128, 128));
     border.setWidthF(kTableLineWidth * writer.resolution() / 72.0);
@@ -734,6 +736,8 @@ DrawResult drawSheets(const std::vector<Sheet>& sheets, const DeviceMetrics& met
         if (i > 0 && !writer.newPage())
             return DrawResult::Failed;
         const Sheet& sheet = sheets[i];
+        painter.resetTransform();
+        painter.translate(origin); // the sheet's texts are placed from the printed area's corner
         painter.setPen(text);
         const PrintFont* current = nullptr;
         for (const SheetText& t : sheet.texts) {
@@ -754,18 +758,26 @@ DrawResult drawSheets(const std::vector<Sheet>& sheets, const DeviceMetrics& met
     return DrawResult::Drawn;
 }
 
-// The page a printout is laid out on: the printer's own paper and printable area, or, for a PDF
-// file, Letter with a quarter inch all round, as much as a desk printer leaves unprinted.
-QPageLayout pageLayoutFor(const std::optional<printservice::Paper>& paper)
+// Where a printout is laid out: the sheet, and on it the area printed on, the printer's own
+// (its paper and the edges it cannot print on) or, for a PDF file, Letter with a quarter inch all
+// round, as much as a desk printer leaves unprinted.
+struct PrintArea {
+    QPageLayout sheet; // the whole sheet, no margin
+    QRectF area;       // the area printed on, in device pixels from the sheet's top left corner
+};
+
+PrintArea printAreaFor(const std::optional<printservice::Paper>& paper, int resolution)
 {
-    if (!paper)
-        return QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(18, 18, 18, 18), QPageLayout::Point);
-    const QPageSize size(paper->size, QPageSize::Point, QString(), QPageSize::FuzzyMatch);
-    QPageLayout layout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point);
-    layout.setMode(QPageLayout::FullPageMode); // the printer's own edges, not Qt's idea of them
-    layout.setMargins(paper->margins);
-    layout.setMode(QPageLayout::StandardMode);
-    return layout;
+    const QSizeF size = paper ? paper->size : QPageSize(QPageSize::Letter).sizePoints();
+    const QMarginsF edges = paper ? paper->margins : QMarginsF(18, 18, 18, 18);
+    // The sheet in millimetres, which a page size keeps to a hundredth, a known one by its name;
+    // the edges are kept by the drawing itself: a PDF writer rounds its margins to whole points.
+    constexpr double kMmPerPoint = 25.4 / 72.0;
+    const QPageSize sheet(size * kMmPerPoint, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
+    const double px = resolution / 72.0;
+    return PrintArea{QPageLayout(sheet, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter),
+                     QRectF(edges.left() * px, edges.top() * px, (size.width() - edges.left() - edges.right()) * px,
+                            (size.height() - edges.top() - edges.bottom()) * px)};
 }
 
 } // namespace
@@ -863,8 +875,9 @@ PrintOutcome printThrough(const QString& title, Layout&& layout, PrintProgress& 
         writer.emplace(&memory);
     else
         writer.emplace(file->path());
-    writer->setResolution(1200);
-    writer->setPageLayout(pageLayoutFor(toPrinter ? found.paper : std::nullopt));
+    writer->setResolution(kResolution);
+    const PrintArea where = printAreaFor(toPrinter ? found.paper : std::nullopt, kResolution);
+    writer->setPageLayout(where.sheet);
     writer->setTitle(title.isEmpty() ? QStringLiteral("Kiv_2000") : title);
     writer->setCreator(QStringLiteral("Kiv_2000"));
 
@@ -888,7 +901,7 @@ PrintOutcome printThrough(const QString& title, Layout&& layout, PrintProgress& 
     // The sheets are laid out before anything is drawn, so that a Cancel while they are laid out
     // leaves nothing to drop.
     const DeviceMetrics metrics(&*writer);
-    const std::vector<Sheet> sheets = layout(metrics, *writer, progress);
+    const std::vector<Sheet> sheets = layout(metrics, where.area.size(), kResolution / 72.0, progress);
     if (progress.cancelled()) {
         if (file)
             file->drop();
@@ -898,7 +911,7 @@ PrintOutcome printThrough(const QString& title, Layout&& layout, PrintProgress& 
     QPainter painter;
     if (!painter.begin(&*writer))
         return drawFailed();
-    const DrawResult drawn = drawSheets(sheets, metrics, *writer, painter, progress);
+    const DrawResult drawn = drawSheets(sheets, metrics, *writer, painter, where.area.topLeft(), progress);
     const bool ended = painter.end();
     writer.reset(); // the document is complete
     if (drawn == DrawResult::Cancelled) {
@@ -1001,8 +1014,8 @@ public:
             return cancelledWhileBuilt();
         return printThrough(
             doc.title(),
-            [&](const PrintMetrics& metrics, QPdfWriter& writer, PrintTicker& ticker) {
-                return sheetsOf(doc, metrics, writer.width(), writer.height(), &ticker);
+            [&](const PrintMetrics& metrics, QSizeF area, double, PrintTicker& ticker) {
+                return sheetsOf(doc, metrics, area.width(), area.height(), &ticker);
             },
             progress_, lookup_.get());
     }
@@ -1012,8 +1025,8 @@ public:
             return cancelledWhileBuilt();
         return printThrough(
             pd.title,
-            [&](const PrintMetrics& metrics, QPdfWriter& writer, PrintTicker& ticker) {
-                return sheetsOf(pd, metrics, writer.width(), writer.height(), writer.resolution() / 72.0, &ticker);
+            [&](const PrintMetrics& metrics, QSizeF area, double unitsPerPoint, PrintTicker& ticker) {
+                return sheetsOf(pd, metrics, area.width(), area.height(), unitsPerPoint, &ticker);
             },
             progress_, lookup_.get());
     }

@@ -172,7 +172,7 @@ QString PrintServer::start()
                   .arg(socket()));
     QString files = QStringLiteral("ServerRoot %1/conf\nStateDir %1/state\nCacheDir %1/cache\nRequestRoot %1/spool\n"
                                    "TempDir %1/tmp\nErrorLog %1/log/error_log\nAccessLog %1/log/access_log\n"
-                                   "PageLog %1/log/page_log\nFileDevice Yes\n")
+                                   "PageLog %1/log/page_log\nPrintcap %1/printcap\nFileDevice Yes\n")
                         .arg(d);
     if (::geteuid() != 0) {
         // An ordinary user runs the scheduler as themselves.
@@ -322,6 +322,59 @@ QString PrintServer::log() const
 
 // ---- a service that never answers ----------------------------------------------------------
 
+namespace {
+
+// A unix socket listening at `path`, or -1.
+int listenAt(const QString& path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    if (name.size() >= static_cast<qsizetype>(sizeof address.sun_path))
+        return -1;
+    std::memcpy(address.sun_path, name.constData(), static_cast<size_t>(name.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 64) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+int connectAt(const QString& path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    if (name.size() >= static_cast<qsizetype>(sizeof address.sun_path))
+        return -1;
+    std::memcpy(address.sun_path, name.constData(), static_cast<size_t>(name.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool sendAll(int fd, const char* data, ssize_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::send(fd, data, static_cast<size_t>(size), MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+} // namespace
+
 struct SilentPrintService::Acceptor {
     std::thread thread;
     std::atomic<bool> stop{false};
@@ -334,22 +387,9 @@ SilentPrintService::SilentPrintService()
     : environment_(socket(), dir_.path())
     , acceptor_(std::make_unique<Acceptor>())
 {
-    fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const QByteArray path = QFile::encodeName(socket());
-    if (fd_ < 0 || path.size() >= static_cast<qsizetype>(sizeof address.sun_path)) {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = -1;
+    fd_ = listenAt(socket());
+    if (fd_ < 0)
         return;
-    }
-    std::memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()));
-    if (::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd_, 64) != 0) {
-        ::close(fd_);
-        fd_ = -1;
-        return;
-    }
     Acceptor* a = acceptor_.get();
     const int fd = fd_;
     a->thread = std::thread([a, fd] {
@@ -381,6 +421,109 @@ SilentPrintService::~SilentPrintService()
 int SilentPrintService::connections() const
 {
     return acceptor_->taken.load();
+}
+
+// ---- a service that stops while it takes a document -----------------------------------------
+
+struct StallingPrintService::Relay {
+    std::atomic<bool> stop{false};
+    std::atomic<int> held{0};
+    std::thread acceptor;
+    std::mutex mutex;
+    std::vector<std::thread> connections;
+};
+
+namespace {
+
+// Whether the bytes begin an IPP Send-Document request: the end of the HTTP header or of a chunk's
+// size, then the IPP version (1.1, 2.0 or 2.1) and the operation 0x0006.
+bool beginsSendDocument(const QByteArray& seen)
+{
+    for (const char* start : {"\r\n\x01\x01\x00\x06", "\r\n\x02\x00\x00\x06", "\r\n\x02\x01\x00\x06"})
+        if (seen.contains(QByteArray(start, 6)))
+            return true;
+    return false;
+}
+
+void relay(int client, const QString& upstream, std::atomic<bool>& stop, std::atomic<int>& held)
+{
+    const int server = connectAt(upstream);
+    bool holding = false;
+    QByteArray tail; // the last bytes from the client, for a start split between two reads
+    char buffer[65536];
+    while (server >= 0 && !stop.load()) {
+        pollfd p[2] = {{client, POLLIN, 0}, {server, static_cast<short>(holding ? 0 : POLLIN), 0}};
+        if (::poll(p, 2, 50) <= 0)
+            continue;
+        if (p[0].revents & (POLLIN | POLLHUP)) {
+            const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
+            if (n <= 0)
+                break;
+            if (holding)
+                continue; // taken in, never passed on
+            tail += QByteArray(buffer, n);
+            if (beginsSendDocument(tail)) {
+                holding = true;
+                ++held;
+                continue;
+            }
+            tail = tail.right(8);
+            if (!sendAll(server, buffer, n))
+                break;
+        }
+        if (!holding && (p[1].revents & (POLLIN | POLLHUP))) {
+            const ssize_t n = ::recv(server, buffer, sizeof buffer, 0);
+            if (n <= 0 || !sendAll(client, buffer, n))
+                break;
+        }
+    }
+    // A held connection stays open until the client closes it or the service goes.
+    if (server >= 0)
+        ::close(server);
+    ::close(client);
+}
+
+} // namespace
+
+StallingPrintService::StallingPrintService(const PrintServer& server)
+    : environment_(socket(), server.folder() + QStringLiteral("/conf"))
+    , upstream_(server.socket())
+    , relay_(std::make_unique<Relay>())
+{
+    fd_ = listenAt(socket());
+    if (fd_ < 0)
+        return;
+    Relay* r = relay_.get();
+    const int fd = fd_;
+    const QString upstream = upstream_;
+    r->acceptor = std::thread([r, fd, upstream] {
+        while (!r->stop.load()) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 50) <= 0)
+                continue;
+            const int client = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
+            if (client < 0)
+                continue;
+            const std::lock_guard<std::mutex> lock(r->mutex);
+            r->connections.emplace_back(relay, client, upstream, std::ref(r->stop), std::ref(r->held));
+        }
+    });
+}
+
+StallingPrintService::~StallingPrintService()
+{
+    relay_->stop = true;
+    if (relay_->acceptor.joinable())
+        relay_->acceptor.join();
+    for (std::thread& t : relay_->connections)
+        t.join();
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+int StallingPrintService::held() const
+{
+    return relay_->held.load();
 }
 
 } // namespace kivtest

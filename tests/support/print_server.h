@@ -92,4 +92,28 @@ private:
     std::unique_ptr<Acceptor> acceptor_;
 };
 
+// A print service that passes every request on to a print server's scheduler but holds each
+// connection that begins to send a document from then on: nothing more of it is passed on or
+// answered, as a print service that stops in the middle of taking a job. The program is pointed
+// at it while it lives.
+class StallingPrintService {
+public:
+    explicit StallingPrintService(const PrintServer& server);
+    ~StallingPrintService();
+    StallingPrintService(const StallingPrintService&) = delete;
+    StallingPrintService& operator=(const StallingPrintService&) = delete;
+    bool listening() const { return fd_ >= 0; }
+    QString socket() const { return dir_.path() + QStringLiteral("/cups.sock"); }
+    // How many connections it has held.
+    int held() const;
+
+private:
+    struct Relay;
+    QTemporaryDir dir_;
+    PrintServiceEnvironment environment_;
+    QString upstream_;
+    int fd_ = -1;
+    std::unique_ptr<Relay> relay_;
+};
+
 } // namespace kivtest

@@ -203,10 +203,11 @@ void TstPrintService::printed()
         top = std::min(top, w.y);
         right = std::max(right, w.xMax);
     }
-    QVERIFY2(qAbs(left - topLeft.x()) < 0.5, qPrintable(QString::number(left)));
+    // To a tenth of a point: the printer's edges are not rounded to whole points.
+    QVERIFY2(qAbs(left - topLeft.x()) < 0.1, qPrintable(QString::number(left, 'f', 3)));
     QVERIFY2(top >= topLeft.y() - 0.5 && top < topLeft.y() + 3, qPrintable(QString::number(top)));
     // The long line uses the printer's width, up to its right edge and no further.
-    QVERIFY2(right <= size.width() - topLeft.x() + 0.5 && right > size.width() - topLeft.x() - 40, qPrintable(QString::number(right)));
+    QVERIFY2(right <= size.width() - topLeft.x() + 0.1 && right > size.width() - topLeft.x() - 40, qPrintable(QString::number(right, 'f', 3)));
 
     // The same words as the PDF of a computer without a printer.
     TempHome other;
@@ -244,6 +245,11 @@ void TstPrintService::notPrinted_data()
         << u"stopped while drawn"_s << 1
         << QStringList{u"Le document n'a pas pu être remis à l'imprimante « office » : le service d'impression n'a pas pu être joint ("_s,
                        u"Le document a été enregistré en fichier PDF :\n\n"_s}
+        << false;
+    QTest::newRow("service stalled while the document is handed over")
+        << u"stalled while handed over"_s << 0
+        << QStringList{u"The document could not be handed to the printer \"office\": the print service does not answer."_s,
+                       u"The document was saved as a PDF file:\n\n"_s}
         << false;
     QTest::newRow("printers but no default")
         << u"no default"_s << 0
@@ -286,6 +292,11 @@ void TstPrintService::notPrinted()
     QVERIFY2(started.isEmpty(), qPrintable(started));
     if (service == u"stopped")
         server.stop();
+    std::unique_ptr<kivtest::StallingPrintService> stalling;
+    if (service == u"stalled while handed over") {
+        stalling = std::make_unique<kivtest::StallingPrintService>(server);
+        QVERIFY(stalling->listening());
+    }
 
     kiv::QtPrinter printer(kiv::QtPrinter::Target::System, 0);
     program.dialogs.answer(kiv::vbOK);
@@ -304,6 +315,12 @@ void TstPrintService::notPrinted()
     QCOMPARE(told.style & kiv::vbExclamation, service == u"no printer" ? 0 : int(kiv::vbExclamation));
     if (server.running())
         QCOMPARE(server.documents(), QStringList());
+    if (stalling) {
+        QCOMPARE(stalling->held(), 1);
+        // The job begun is cancelled: the printer keeps none of it.
+        QCOMPARE(server.jobs(), QStringList{u"office-1"_s});
+        QCOMPARE(server.state(u"office-1"_s), u"canceled"_s);
+    }
 
     if (documentsBlocked) {
         QCOMPARE(outcome.status, kiv::PrintOutcome::Status::Failed);

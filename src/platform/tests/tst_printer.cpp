@@ -90,11 +90,16 @@ const std::vector<LayoutCase>& layoutCases()
         {"a word too long for the room left goes whole to the next line, ending at the margin", 10,
          [](PrintDocument& d) { d.print({QStringLiteral("abcdef"), Tab(8), QStringLiteral("wxyz")}); },
          QStringLiteral("abcdef\n      wxyz")},
-        {"a heading past the margin goes whole to the next line, never cut", 25,
+        {"a heading past the margin moves left on its line when a blank stays before it", 25,
          [](PrintDocument& d) {
              d.print({QStringLiteral("Vos"), Tab(5), QStringLiteral("Ratios de"), Tab(17), QStringLiteral("Différence")});
          },
-         QStringLiteral("Vos Ratios de\n               Différence")},
+         QStringLiteral("Vos Ratios de  Différence")},
+        {"a heading past the margin goes whole to the next line, never cut", 23,
+         [](PrintDocument& d) {
+             d.print({QStringLiteral("Vos"), Tab(5), QStringLiteral("Ratios de"), Tab(17), QStringLiteral("Différence")});
+         },
+         QStringLiteral("Vos Ratios de\n             Différence")},
         {"a word at a column too far right moves left on its own line", 10,
          [](PrintDocument& d) { d.print({Tab(8), QStringLiteral("wxyz")}); }, QStringLiteral("      wxyz")},
         {"a word wider than the page after others starts a line of its own", 4,
