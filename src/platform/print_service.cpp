@@ -57,6 +57,9 @@ const char* noPassword(const char*, http_t*, const char*, const char*, void*)
 
 QString serverAddress()
 {
+    // The client library keeps the address a thread first read: read it anew, as the connections
+    // of each errand's thread do.
+    cupsSetServer(nullptr);
     const QString host = QString::fromUtf8(cupsServer());
     if (host.startsWith(u'/'))
         return host;

@@ -492,8 +492,6 @@ private:
 // How long finding the default printer may take, and how long the print service may go without
 // taking more of a document handed to it.
 constexpr std::chrono::milliseconds kLookupLimit{5000};
-// Device pixels to the inch of the printouts' pages.
-constexpr int kResolution = 1200;
 constexpr std::chrono::milliseconds kStallLimit{8000};
 // Beyond its own limit, how long an errand is waited for before it is left to end alone.
 constexpr int kErrandGraceMs = 2000;
@@ -758,6 +756,9 @@ DrawResult drawSheets(const std::vector<Sheet>& sheets, const DeviceMetrics& met
     return DrawResult::Drawn;
 }
 
+// Device pixels to the inch of the printouts' pages.
+constexpr int kResolution = 1200;
+
 // Where a printout is laid out: the sheet, and on it the area printed on, the printer's own
 // (its paper and the edges it cannot print on) or, for a PDF file, Letter with a quarter inch all
 // round, as much as a desk printer leaves unprinted.
@@ -1011,7 +1012,7 @@ public:
     PrintOutcome print(const PrintDocument& doc) override
     {
         if (progress_.cancelled())
-            return cancelledWhileBuilt();
+            return cancelledOutcome(progress_); // nothing was begun on the printer
         return printThrough(
             doc.title(),
             [&](const PrintMetrics& metrics, QSizeF area, double, PrintTicker& ticker) {
@@ -1022,7 +1023,7 @@ public:
     PrintOutcome print(const PageDocument& pd) override
     {
         if (progress_.cancelled())
-            return cancelledWhileBuilt();
+            return cancelledOutcome(progress_); // nothing was begun on the printer
         return printThrough(
             pd.title,
             [&](const PrintMetrics& metrics, QSizeF area, double unitsPerPoint, PrintTicker& ticker) {
@@ -1032,13 +1033,6 @@ public:
     }
 
 private:
-    // Cancelled before its document was handed over: nothing was begun on the printer.
-    PrintOutcome cancelledWhileBuilt()
-    {
-        progress_.close();
-        MsgBox(cancelledMessage(), vbOKOnly + vbInformation);
-        return PrintOutcome{PrintOutcome::Status::Cancelled, QString()};
-    }
 
     QtPrinter& printer_;
     PrintProgress progress_;

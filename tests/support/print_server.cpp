@@ -16,6 +16,7 @@
 #include <csignal>
 #include <grp.h>
 #include <mutex>
+#include <optional>
 #include <pwd.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -320,39 +321,40 @@ QString PrintServer::log() const
     return text;
 }
 
-// ---- a service that never answers ----------------------------------------------------------
+// ---- services that hold connections --------------------------------------------------------
 
 namespace {
 
-// A unix socket listening at `path`, or -1.
-int listenAt(const QString& path)
+// A unix socket's address, or none for a path too long for one.
+std::optional<sockaddr_un> unixAddress(const QString& path)
 {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     const QByteArray name = QFile::encodeName(path);
     if (name.size() >= static_cast<qsizetype>(sizeof address.sun_path))
-        return -1;
+        return std::nullopt;
     std::memcpy(address.sun_path, name.constData(), static_cast<size_t>(name.size()));
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return -1;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 64) != 0) {
+    return address;
+}
+
+// A unix socket listening at `path`, or -1.
+int listenAt(const QString& path)
+{
+    const std::optional<sockaddr_un> address = unixAddress(path);
+    const int fd = address ? ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0) : -1;
+    if (fd >= 0 && (::bind(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0 || ::listen(fd, 64) != 0)) {
         ::close(fd);
         return -1;
     }
     return fd;
 }
 
+// A unix socket connected to `path`, or -1.
 int connectAt(const QString& path)
 {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const QByteArray name = QFile::encodeName(path);
-    if (name.size() >= static_cast<qsizetype>(sizeof address.sun_path))
-        return -1;
-    std::memcpy(address.sun_path, name.constData(), static_cast<size_t>(name.size()));
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    const std::optional<sockaddr_un> address = unixAddress(path);
+    const int fd = address ? ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0) : -1;
+    if (fd >= 0 && ::connect(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0) {
         ::close(fd);
         return -1;
     }
@@ -373,68 +375,6 @@ bool sendAll(int fd, const char* data, ssize_t size)
     return true;
 }
 
-} // namespace
-
-struct SilentPrintService::Acceptor {
-    std::thread thread;
-    std::atomic<bool> stop{false};
-    std::atomic<int> taken{0};
-    std::mutex mutex;
-    std::vector<int> held;
-};
-
-SilentPrintService::SilentPrintService()
-    : environment_(socket(), dir_.path())
-    , acceptor_(std::make_unique<Acceptor>())
-{
-    fd_ = listenAt(socket());
-    if (fd_ < 0)
-        return;
-    Acceptor* a = acceptor_.get();
-    const int fd = fd_;
-    a->thread = std::thread([a, fd] {
-        while (!a->stop.load()) {
-            pollfd p{fd, POLLIN, 0};
-            if (::poll(&p, 1, 50) <= 0)
-                continue;
-            const int client = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
-            if (client < 0)
-                continue;
-            const std::lock_guard<std::mutex> lock(a->mutex);
-            a->held.push_back(client); // kept open, never read or answered
-            ++a->taken;
-        }
-    });
-}
-
-SilentPrintService::~SilentPrintService()
-{
-    acceptor_->stop = true;
-    if (acceptor_->thread.joinable())
-        acceptor_->thread.join();
-    for (int client : acceptor_->held)
-        ::close(client);
-    if (fd_ >= 0)
-        ::close(fd_);
-}
-
-int SilentPrintService::connections() const
-{
-    return acceptor_->taken.load();
-}
-
-// ---- a service that stops while it takes a document -----------------------------------------
-
-struct StallingPrintService::Relay {
-    std::atomic<bool> stop{false};
-    std::atomic<int> held{0};
-    std::thread acceptor;
-    std::mutex mutex;
-    std::vector<std::thread> connections;
-};
-
-namespace {
-
 // Whether the bytes begin an IPP Send-Document request: the end of the HTTP header or of a chunk's
 // size, then the IPP version (1.1, 2.0 or 2.1) and the operation 0x0006.
 bool beginsSendDocument(const QByteArray& seen)
@@ -445,13 +385,22 @@ bool beginsSendDocument(const QByteArray& seen)
     return false;
 }
 
+// One connection of the client's: passed on to `upstream` until it begins to send a document,
+// or, with no upstream, held from the start. A held connection is read and nothing of it goes
+// anywhere, until the client closes it or the service goes.
 void relay(int client, const QString& upstream, std::atomic<bool>& stop, std::atomic<int>& held)
 {
-    const int server = connectAt(upstream);
-    bool holding = false;
+    const int server = upstream.isEmpty() ? -1 : connectAt(upstream);
+    if (!upstream.isEmpty() && server < 0) {
+        ::close(client);
+        return;
+    }
+    bool holding = server < 0;
+    if (holding)
+        ++held;
     QByteArray tail; // the last bytes from the client, for a start split between two reads
     char buffer[65536];
-    while (server >= 0 && !stop.load()) {
+    while (!stop.load()) {
         pollfd p[2] = {{client, POLLIN, 0}, {server, static_cast<short>(holding ? 0 : POLLIN), 0}};
         if (::poll(p, 2, 50) <= 0)
             continue;
@@ -477,7 +426,6 @@ void relay(int client, const QString& upstream, std::atomic<bool>& stop, std::at
                 break;
         }
     }
-    // A held connection stays open until the client closes it or the service goes.
     if (server >= 0)
         ::close(server);
     ::close(client);
@@ -485,9 +433,26 @@ void relay(int client, const QString& upstream, std::atomic<bool>& stop, std::at
 
 } // namespace
 
-StallingPrintService::StallingPrintService(const PrintServer& server)
-    : environment_(socket(), server.folder() + QStringLiteral("/conf"))
-    , upstream_(server.socket())
+struct HoldingPrintService::Relay {
+    std::atomic<bool> stop{false};
+    std::atomic<int> held{0};
+    std::thread acceptor;
+    std::mutex mutex;
+    std::vector<std::thread> connections;
+};
+
+HoldingPrintService::HoldingPrintService()
+    : HoldingPrintService(QString(), QString())
+{
+}
+
+HoldingPrintService::HoldingPrintService(const PrintServer& server)
+    : HoldingPrintService(server.socket(), server.folder() + QStringLiteral("/conf"))
+{
+}
+
+HoldingPrintService::HoldingPrintService(const QString& upstream, const QString& settings)
+    : environment_(socket(), settings.isEmpty() ? dir_.path() : settings)
     , relay_(std::make_unique<Relay>())
 {
     fd_ = listenAt(socket());
@@ -495,7 +460,6 @@ StallingPrintService::StallingPrintService(const PrintServer& server)
         return;
     Relay* r = relay_.get();
     const int fd = fd_;
-    const QString upstream = upstream_;
     r->acceptor = std::thread([r, fd, upstream] {
         while (!r->stop.load()) {
             pollfd p{fd, POLLIN, 0};
@@ -510,7 +474,7 @@ StallingPrintService::StallingPrintService(const PrintServer& server)
     });
 }
 
-StallingPrintService::~StallingPrintService()
+HoldingPrintService::~HoldingPrintService()
 {
     relay_->stop = true;
     if (relay_->acceptor.joinable())
@@ -521,7 +485,7 @@ StallingPrintService::~StallingPrintService()
         ::close(fd_);
 }
 
-int StallingPrintService::held() const
+int HoldingPrintService::held() const
 {
     return relay_->held.load();
 }

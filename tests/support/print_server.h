@@ -71,37 +71,19 @@ private:
     mutable QHash<QString, QString> states_;
 };
 
-// A print service that takes every connection on its socket and never answers, for as long as
-// it lives; the program is pointed at it meanwhile.
-class SilentPrintService {
+// A print service of the test's own that holds connections: nothing of a connection held is
+// passed on or answered, for as long as it lives. With no print server behind it, it holds every
+// connection from the start: a service that takes connections and never answers. In front of a
+// print server's scheduler it passes every request on, but holds each connection that begins to
+// send a document from then on: a service that stops in the middle of taking a job. The program
+// is pointed at it while it lives.
+class HoldingPrintService {
 public:
-    SilentPrintService();
-    ~SilentPrintService();
-    SilentPrintService(const SilentPrintService&) = delete;
-    SilentPrintService& operator=(const SilentPrintService&) = delete;
-    bool listening() const { return fd_ >= 0; }
-    QString socket() const { return dir_.path() + QStringLiteral("/cups.sock"); }
-    // How many connections it has taken.
-    int connections() const;
-
-private:
-    struct Acceptor;
-    QTemporaryDir dir_;
-    PrintServiceEnvironment environment_;
-    int fd_ = -1;
-    std::unique_ptr<Acceptor> acceptor_;
-};
-
-// A print service that passes every request on to a print server's scheduler but holds each
-// connection that begins to send a document from then on: nothing more of it is passed on or
-// answered, as a print service that stops in the middle of taking a job. The program is pointed
-// at it while it lives.
-class StallingPrintService {
-public:
-    explicit StallingPrintService(const PrintServer& server);
-    ~StallingPrintService();
-    StallingPrintService(const StallingPrintService&) = delete;
-    StallingPrintService& operator=(const StallingPrintService&) = delete;
+    HoldingPrintService();
+    explicit HoldingPrintService(const PrintServer& server);
+    ~HoldingPrintService();
+    HoldingPrintService(const HoldingPrintService&) = delete;
+    HoldingPrintService& operator=(const HoldingPrintService&) = delete;
     bool listening() const { return fd_ >= 0; }
     QString socket() const { return dir_.path() + QStringLiteral("/cups.sock"); }
     // How many connections it has held.
@@ -109,9 +91,9 @@ public:
 
 private:
     struct Relay;
+    HoldingPrintService(const QString& upstream, const QString& settings);
     QTemporaryDir dir_;
     PrintServiceEnvironment environment_;
-    QString upstream_;
     int fd_ = -1;
     std::unique_ptr<Relay> relay_;
 };

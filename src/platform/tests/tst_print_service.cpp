@@ -221,7 +221,7 @@ void TstPrintService::notPrinted_data()
 {
     QTest::addColumn<QString>("service"); // rejecting, stopped, stopped while drawn, no default, no printer
     QTest::addColumn<int>("language");
-    QTest::addColumn<QStringList>("says");
+    QTest::addColumn<QStringList>("says"); // <socket>: the service's address
     QTest::addColumn<bool>("documentsBlocked"); // a file where the documents folder should be
     QTest::newRow("queue rejecting jobs")
         << u"rejecting"_s << 0 << QStringList{u"The printer \"office\" did not take the document: "_s, u"not accepting jobs"_s,
@@ -232,18 +232,17 @@ void TstPrintService::notPrinted_data()
                                               u"Le document a été enregistré en fichier PDF :\n\n"_s}
         << false;
     QTest::newRow("service stopped before the printout")
-        << u"stopped"_s << 0 << QStringList{u"The print service of this computer could not be reached ("_s, u"cups.sock: "_s,
+        << u"stopped"_s << 0 << QStringList{u"The print service of this computer could not be reached (<socket>: "_s,
                                             u"The document was saved as a PDF file:\n\n"_s}
         << false;
     QTest::newRow("service stopped while the printout is drawn")
         << u"stopped while drawn"_s << 0
-        << QStringList{u"The document could not be handed to the printer \"office\": the print service could not be reached ("_s,
-                       u"cups.sock: "_s,
+        << QStringList{u"The document could not be handed to the printer \"office\": the print service could not be reached (<socket>: "_s,
                        u"The document was saved as a PDF file:\n\n"_s}
         << false;
     QTest::newRow("service stopped while the printout is drawn, French")
         << u"stopped while drawn"_s << 1
-        << QStringList{u"Le document n'a pas pu être remis à l'imprimante « office » : le service d'impression n'a pas pu être joint ("_s,
+        << QStringList{u"Le document n'a pas pu être remis à l'imprimante « office » : le service d'impression n'a pas pu être joint (<socket> : "_s,
                        u"Le document a été enregistré en fichier PDF :\n\n"_s}
         << false;
     QTest::newRow("service stalled while the document is handed over")
@@ -292,9 +291,9 @@ void TstPrintService::notPrinted()
     QVERIFY2(started.isEmpty(), qPrintable(started));
     if (service == u"stopped")
         server.stop();
-    std::unique_ptr<kivtest::StallingPrintService> stalling;
+    std::unique_ptr<kivtest::HoldingPrintService> stalling;
     if (service == u"stalled while handed over") {
-        stalling = std::make_unique<kivtest::StallingPrintService>(server);
+        stalling = std::make_unique<kivtest::HoldingPrintService>(server);
         QVERIFY(stalling->listening());
     }
 
@@ -310,8 +309,8 @@ void TstPrintService::notPrinted()
 
     QCOMPARE(program.dialogs.prompts().size(), std::size_t(1));
     const kivtest::Prompt told = program.dialogs.last();
-    for (const QString& part : says)
-        QVERIFY2(told.text.contains(part), qPrintable(told.text));
+    for (QString part : says) // <socket>: the address of this test's service, not of another's
+        QVERIFY2(told.text.contains(part.replace(u"<socket>"_s, server.socket())), qPrintable(told.text));
     QCOMPARE(told.style & kiv::vbExclamation, service == u"no printer" ? 0 : int(kiv::vbExclamation));
     if (server.running())
         QCOMPARE(server.documents(), QStringList());
@@ -348,7 +347,7 @@ void TstPrintService::serviceThatNeverAnswers()
 {
     kivtest::Program program;
     TempHome home;
-    kivtest::SilentPrintService silent;
+    kivtest::HoldingPrintService silent;
     QVERIFY(silent.listening());
 
     QElapsedTimer sinceLast;
@@ -367,7 +366,7 @@ void TstPrintService::serviceThatNeverAnswers()
     const kiv::PrintOutcome outcome = printer.print(shortDocument());
     beat.stop();
     const qint64 took = clock.elapsed();
-    QVERIFY(silent.connections() > 0);
+    QVERIFY(silent.held() > 0);
     // The service's limit is 5 seconds; a busy machine may add to it, not a minute.
     QVERIFY2(took < 20000, qPrintable(QString::number(took)));
     QVERIFY2(longestGap < 2000, qPrintable(QString::number(longestGap)));
