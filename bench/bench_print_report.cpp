@@ -17,7 +17,7 @@
 #include "industry/frm_startup.h"
 #include "industry/industry_reports.h"
 #include "platform/dialogs.h"
-#include "platform/printer_qt.h"
+#include "platform/print/printer_qt.h"
 #include "platform/report/report.h"
 #ifdef KIV_BENCH_WITH_QUEUE
 #include "print_server.h"

@@ -4,7 +4,7 @@
 // difference between the two. The window keeps its content only in label texts; this file
 // knows the rows and their labels, computes the texts, reads the current industry's record
 // and lays out what the export and the printout send.
-#include "platform/printer.h"
+#include "platform/print/printer.h"
 #include "values/export.h"
 
 #include <QString>

@@ -3,7 +3,7 @@
 #include "balancesheet/bs_item_definitions.h"
 #include "industry/frm_startup.h"
 #include "platform/dialogs.h"
-#include "platform/printer.h"
+#include "platform/print/printer.h"
 #include "ratios/edition_header.h"
 #include "ratios/frm_my_ratios.h"
 #include "shell/module1.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Names of the prepared reports and the industry selection's own printouts, as plain
 // functions: the windows read the chosen edition and the language and call these.
-#include "platform/printer.h"
+#include "platform/print/printer.h"
 #include "platform/report/report.h"
 
 #include <QString>

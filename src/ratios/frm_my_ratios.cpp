@@ -3,7 +3,7 @@
 #include "balancesheet/frm_my_balance_sheet.h"
 #include "industry/frm_startup.h"
 #include "platform/dialogs.h"
-#include "platform/printer.h"
+#include "platform/print/printer.h"
 #include "ratios/edition_header.h"
 #include "ratios/one_year_comparison.h"
 #include "ratios/ratio_definitions.h"

@@ -3,7 +3,7 @@
 // industry's quartiles (the median shown, the two boundaries kept hidden), the firm's ratio and
 // its position. The window holds its content only in label texts; this file knows those labels,
 // reads the current industry's record, and lays out what the export and the printout send.
-#include "platform/printer.h"
+#include "platform/print/printer.h"
 #include "ratios/industry_record.h"
 #include "ratios/quartile_rank.h"
 #include "values/company_ratios.h"

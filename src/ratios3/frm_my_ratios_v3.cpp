@@ -2,7 +2,7 @@
 
 #include "industry/frm_startup.h"
 #include "platform/dialogs.h"
-#include "platform/printer.h"
+#include "platform/print/printer.h"
 #include "ratios3/ratio_definitions_v3.h"
 #include "ratios3/three_year_comparison.h"
 #include "shell/module1.h"

@@ -3,7 +3,7 @@
 // industry's quartiles (the median shown), the firm's ratio and its position. The window holds
 // its content only in label texts; this file knows the labels, reads the current industry's
 // record, and lays out what the export and the printout send.
-#include "platform/printer.h"
+#include "platform/print/printer.h"
 #include "ratios/industry_record.h"
 #include "ratios/quartile_rank.h"
 #include "ratios3/three_year_rank.h"

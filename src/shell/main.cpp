@@ -1,4 +1,4 @@
-#include "platform/printer_qt.h"
+#include "platform/print/printer_qt.h"
 #include "platform/program_end.h"
 #include "platform/qt_dialogs.h"
 #include "shell/app_setup.h"

@@ -3,7 +3,7 @@
 #include "balancesheet/frm_my_balance_sheet.h"
 #include "industry/frm_startup.h"
 #include "platform/dialogs.h"
-#include "platform/printer.h"
+#include "platform/print/printer.h"
 #include "ratios/edition_facts.h"
 #include "ratios/frm_my_ratios.h"
 #include "shell/edition_choice.h"

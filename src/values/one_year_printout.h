@@ -2,7 +2,7 @@
 // The printout of the one-year statement: a title, the balance sheet in two columns (assets on
 // the left; liabilities, shareholders' equity and the current items on the right), then the
 // income statement, as tabbed lines in Times New Roman.
-#include "platform/printer.h"
+#include "platform/print/printer.h"
 #include "values/company_values.h"
 
 #include <array>

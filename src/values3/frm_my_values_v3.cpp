@@ -2,7 +2,7 @@
 
 #include "industry/frm_startup.h"
 #include "platform/dialogs.h"
-#include "platform/printer.h"
+#include "platform/print/printer.h"
 #include "shell/module1.h"
 #include "ratios3/frm_my_ratios_v3.h"
 #include "values/confirm_clear.h"

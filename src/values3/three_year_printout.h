@@ -1,7 +1,7 @@
 #pragma once
 // The printout of the three-year statement: a title, the column headings with the years and
 // the nine rows of amounts in three sections, as tabbed lines.
-#include "platform/printer.h"
+#include "platform/print/printer.h"
 #include "values3/three_year_values.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 #include "on_paper.h"
 
-#include "platform/printer_qt.h"
+#include "platform/print/printer_qt.h"
 
 #include <QBuffer>
 #include <QHash>

@@ -2,7 +2,7 @@
 // A printout as the common papers take it: laid out with the program's own fonts on Letter and on
 // A4, each less a quarter inch all round (the edges a desk printer leaves unprinted), to find what
 // the page's edge would do to its words.
-#include "platform/printer.h"
+#include "platform/print/printer.h"
 
 #include <QStringList>
 #include <QTest>

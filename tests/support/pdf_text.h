@@ -1,7 +1,7 @@
 #pragma once
 // Reading back a printout saved as a PDF file, with poppler's pdftotext: its text as laid out,
 // and where each word stands on the page; and printing to PDF files in a home of one's own.
-#include "platform/printer_qt.h"
+#include "platform/print/printer_qt.h"
 
 #include <QByteArray>
 #include <QDir>

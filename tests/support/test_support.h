@@ -4,7 +4,7 @@
 #include "platform/db/engines.h"
 #include "platform/dialogs.h"
 #include "platform/help.h"
-#include "platform/printer.h"
+#include "platform/print/printer.h"
 #include "platform/program_end.h"
 
 #include <QApplication>

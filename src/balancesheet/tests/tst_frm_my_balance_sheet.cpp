@@ -9,7 +9,7 @@
 #include "pdf_text.h"
 #include "platform/db/csv_import.h"
 #include "platform/db/database.h"
-#include "platform/printer_qt.h"
+#include "platform/print/printer_qt.h"
 #include "platform/text_fit.h"
 #include "platform/spreadsheet/recording.h"
 #include "platform/spreadsheet/save_file.h"

@@ -5,7 +5,7 @@
 #include "industry/frm_print_all.h"
 #include "industry/frm_startup.h"
 #include "platform/db/database.h"
-#include "platform/printer_qt.h"
+#include "platform/print/printer_qt.h"
 #include "platform/report/report_labels.h"
 #include "shell/frm_menuselect.h"
 #include "shell/module1.h"

@@ -7,7 +7,7 @@
 // the file must exist but its content is never read. The figures come from the edition's
 // KIV_DATA snapshot. What the engine knows of the editions (how their templates are named, the
 // titles their pages bear) it is given by the program, which keeps the edition table.
-#include "platform/printer.h"
+#include "platform/print/printer.h"
 
 #include <QString>
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "platform/db/database.h"
 #include "platform/language.h"
-#include "platform/printer_qt.h"
+#include "platform/print/printer_qt.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -14,7 +14,7 @@
 // On screen the report is a scrollable view filling the given rectangle of the parent window;
 // to the printer every selected industry is printed on a page of its own, through the printer
 // layer (so a system without a printer gets a PDF). The settings stay between runs.
-#include "platform/printer.h"
+#include "platform/print/printer.h"
 #include "platform/report/report.h"
 
 #include <QObject>

@@ -7,8 +7,8 @@
 // its name on a disk without second names leaves nothing under a printout's name for good.
 #include "platform/db/database.h"
 #include "platform/in_progress_file.h"
-#include "platform/printer.h"
-#include "platform/printer_qt.h"
+#include "platform/print/printer.h"
+#include "platform/print/printer_qt.h"
 #include "platform/spreadsheet/automation.h"
 #include "platform/spreadsheet/save_file.h"
 #include "pdf_text.h"

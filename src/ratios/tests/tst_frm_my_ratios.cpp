@@ -7,7 +7,7 @@
 #include "industry/frm_startup.h"
 #include "pdf_text.h"
 #include "platform/db/csv_import.h"
-#include "platform/printer_qt.h"
+#include "platform/print/printer_qt.h"
 #include "platform/spreadsheet/recording.h"
 #include "ratios/frm_my_ratios.h"
 #include "ratios/one_year_comparison.h"

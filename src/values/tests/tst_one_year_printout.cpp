@@ -2,7 +2,7 @@
 // one real print to a PDF file read back with pdftotext.
 #include "one_year_window.h"
 #include "pdf_text.h"
-#include "platform/printer_qt.h"
+#include "platform/print/printer_qt.h"
 #include "shell/module1.h"
 #include "on_paper.h"
 #include "test_support.h"

@@ -1,4 +1,4 @@
-#include "platform/print_service.h"
+#include "platform/print/print_service.h"
 
 #include <QFileInfo>
 

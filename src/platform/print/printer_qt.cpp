@@ -1,9 +1,9 @@
-#include "platform/printer_qt.h"
+#include "platform/print/printer_qt.h"
 
 #include "platform/dialogs.h"
 #include "platform/in_progress_file.h"
 #include "platform/language.h"
-#include "platform/print_service.h"
+#include "platform/print/print_service.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "platform/printer.h"
+#include "platform/print/printer.h"
 
 #include "platform/dialogs.h"
 #include "platform/language.h"

@@ -3,9 +3,9 @@
 // stops, none that is the default, and one that takes connections and never answers. What reaches
 // the queue, on what paper, and what the user is told when it cannot.
 #include "platform/language.h"
-#include "platform/print_service.h"
-#include "platform/printer.h"
-#include "platform/printer_qt.h"
+#include "platform/print/print_service.h"
+#include "platform/print/printer.h"
+#include "platform/print/printer_qt.h"
 #include "pdf_text.h"
 #include "print_server.h"
 #include "test_support.h"

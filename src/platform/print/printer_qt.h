@@ -11,7 +11,7 @@
 // the job, the document is saved as a PDF file all the same and the user is told what happened
 // and the file's name. Finding the printer and handing a job over happen on a thread of their
 // own, each wait bounded: the windows go on meanwhile.
-#include "platform/printer.h"
+#include "platform/print/printer.h"
 
 #include <QFont>
 #include <memory>
