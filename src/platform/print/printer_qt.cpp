@@ -560,6 +560,12 @@ std::unique_ptr<Lookup> startLookup()
 namespace {
 QString cancelledMessage()
 {
+    // A printout after the first of a run is named: the ones before it were printed.
+    const QString later = PrintRun::laterPrintout();
+    if (!later.isEmpty())
+        return tr2(u"Printing of \"%1\" was cancelled: nothing of it was printed.",
+                   u"L'impression de « %1 » a été annulée : rien n'en a été imprimé.")
+            .arg(later);
     return tr2(u"Printing was cancelled: nothing was printed.", u"L'impression a été annulée : rien n'a été imprimé.");
 }
 } // namespace
