@@ -87,6 +87,8 @@ void FrmPrintAll::cmdOK_Click()
                 kinds << QStringLiteral("Ratios");
             if (optPrintBS->isChecked() || optPrintBoth->isChecked())
                 kinds << QStringLiteral("BalanceSheet");
+            // The reports are one run: a Cancel of the second names it, the first being printed.
+            const kiv::PrintRun run;
             for (const QString& kind : kinds) { // a failed run ends the printing
                 CrystalReport1->setReportFileName(gDataPath + kiv::GetReportFileName(kind));
                 CrystalReport1->setDataSource(gRSData);

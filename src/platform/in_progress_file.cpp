@@ -712,6 +712,15 @@ bool InProgressFile::sync(const struct stat* old)
         drop();
         return false;
     }
+    // A network disk, or one through FUSE, may take a write before it has the room for it and
+    // tell a full disk only when a handle of the file is closed or the file is synced: a second
+    // handle is closed first (the file stays held by this one), then the whole file is synced.
+    const int second = ::dup(fd_);
+    if (second < 0 || (::close(second) != 0 && errno != EINTR)) {
+        error_ = errno;
+        drop();
+        return false;
+    }
     if (::fsync(fd_) != 0 && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
         error_ = errno;
         drop();

@@ -168,8 +168,9 @@ public:
     // failure (ENOSPC when the system gave no reason).
     bool write(const QByteArray& bytes);
 
-    // Puts the whole file on the disk and renames it over `target`: the target is replaced in
-    // one step. The new file takes the old one's owner, group and mode as far as the system
+    // Puts the whole file on the disk (a full disk or an error the disk tells only when a handle
+    // of the file is closed or the file synced is a failure too) and renames it over `target`:
+    // the target is replaced in one step. The new file takes the old one's owner, group and mode as far as the system
     // lets this user give them (the group of a colleague's file, when the user is a member of
     // it), a new file's mode when there was none; a file system that keeps no modes or owners
     // leaves the file as it makes it. False with error() on failure; the file is then removed.

@@ -94,6 +94,8 @@ private slots:
     void wholeEditionOnAPrinter_data();
     void wholeEditionOnAPrinter();
     void cancelWhileBuilt();
+    void cancelSecondReport_data();
+    void cancelSecondReport();
     void industryIndex_data();
     void industryIndex();
     void indexOnPaper();
@@ -539,6 +541,53 @@ void TestIndustryPrintouts::cancelWhileBuilt()
     QCOMPARE(program.dialogs.texts().size(), 2);
     QCOMPARE(program.dialogs.last().text, u"Printing was cancelled: nothing was printed."_s);
     QCOMPARE(pdf.files(), QStringList());
+    QVERIFY(w.isEnabled() && w.isVisible());
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestIndustryPrintouts::cancelSecondReport_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("second"); // the second report's title
+    QTest::addColumn<QString>("told");   // of its cancel
+    QTest::newRow("English") << 0 << u"Kivob Volume 1 - Balance sheet structure"_s
+                             << u"Printing of \"Kivob Volume 1 - Balance sheet structure\" was cancelled: nothing of it was printed."_s;
+    QTest::newRow("French") << 1 << u"Kivob Volume 1 - Structure du bilan"_s
+                            << u"L'impression de « Kivob Volume 1 - Structure du bilan » a été annulée : rien n'en a été imprimé."_s;
+}
+
+// "Both", cancelled while the second report is drawn: the first stays printed (saved, and told
+// so), and the cancel names the second, the one it stopped, without saying nothing was printed.
+void TestIndustryPrintouts::cancelSecondReport()
+{
+    QFETCH(int, language);
+    QFETCH(QString, second);
+    QFETCH(QString, told);
+    kivtest::Program program;
+    PdfPrinter pdf(0); // the progress shows from the first page on
+    FrmStartup& w = openEdition(program, language, u"optVol1"_s);
+    FrmPrintAll& m = openMenu(w);
+    click(m.optPrintBoth);
+    program.dialogs.acceptAll();
+    const QString drawingSecond = language == 0 ? u"Printing \"%1\": page "_s.arg(second) : u"Impression de « %1 » : page "_s.arg(second);
+    QTimer cancel;
+    cancel.setInterval(0);
+    connect(&cancel, &QTimer::timeout, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == u"printProgress" && top->isVisible() && top->findChild<QLabel*>()->text().startsWith(drawingSecond)) {
+                cancel.stop();
+                click(top->findChild<QPushButton*>(u"cmdCancel"_s));
+            }
+    });
+    cancel.start();
+    click(m.cmdOK);
+    QVERIFY2(!cancel.isActive(), "the second report was not cancelled while it was drawn");
+    const QStringList texts = program.dialogs.texts();
+    QCOMPARE(texts.size(), 3); // the page count, the first report saved, the second cancelled
+    const QString first = texts[1].mid(texts[1].lastIndexOf(u'\n') + 1);
+    QCOMPARE(pdf.files(), QStringList{QFileInfo(first).fileName()});
+    QCOMPARE(texts[2], told);
+    QCOMPARE(program.dialogs.last().style, kiv::vbOKOnly + kiv::vbInformation);
     QVERIFY(w.isEnabled() && w.isVisible());
     QVERIFY(!QApplication::overrideCursor());
 }

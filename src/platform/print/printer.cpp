@@ -698,6 +698,7 @@ PrintOutcome printDocument(const PageDocument& doc)
 
 std::unique_ptr<PrintJob> startPrintout(const QString& title)
 {
+    PrintRun::starting(title);
     return current() ? current()->start(title) : std::make_unique<DirectJob>(nullptr);
 }
 
@@ -713,6 +714,45 @@ QString printFailedMessage(const QString& printerName)
     return QStringLiteral("Le document n'a pas pu être imprimé%1. Vérifiez que l'imprimante est allumée et "
                           "branchée, puis réessayez.")
         .arg(where);
+}
+
+namespace {
+struct RunState {
+    int depth = 0;   // runs alive (one inside another is the same run)
+    int started = 0; // printouts started in it
+    QString title;   // of the last one
+};
+RunState& run()
+{
+    static RunState state;
+    return state;
+}
+} // namespace
+
+PrintRun::PrintRun()
+{
+    if (run().depth++ == 0) {
+        run().started = 0;
+        run().title.clear();
+    }
+}
+
+PrintRun::~PrintRun()
+{
+    --run().depth;
+}
+
+void PrintRun::starting(const QString& title)
+{
+    if (run().depth == 0)
+        return;
+    ++run().started;
+    run().title = title;
+}
+
+QString PrintRun::laterPrintout()
+{
+    return run().depth > 0 && run().started > 1 ? run().title : QString();
 }
 
 RecordingPrinter::RecordingPrinter()

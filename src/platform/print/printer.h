@@ -272,6 +272,23 @@ public:
     virtual std::unique_ptr<PrintJob> start(const QString& title);
 };
 
+// Printouts the user asked for at once, printed one after the other (the whole edition's
+// reports), while an object of this class lives. Each printout started meanwhile is one of the
+// run; the run goes on only while they are printed (or saved), so a printout cancelled after
+// the first is told by its own title: the ones before it were printed.
+class PrintRun {
+public:
+    PrintRun();
+    ~PrintRun();
+    PrintRun(const PrintRun&) = delete;
+    PrintRun& operator=(const PrintRun&) = delete;
+    // A printout of that title starts now (startPrintout() tells it).
+    static void starting(const QString& title);
+    // The title of the printout now under way when a run lives and it is not the first of it;
+    // empty otherwise.
+    static QString laterPrintout();
+};
+
 // Installs the printer used from now on; the previous one is returned. The program installs
 // the real one at start, tests a recording one.
 Printer* setPrinter(Printer* printer);

@@ -25,6 +25,7 @@
 #include <QTextTable>
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -307,16 +308,57 @@ public:
     }
     QString path() const { return file_.path(); }
     bool write(const QByteArray& bytes) { return file_.write(bytes); }
+    int error() const { return file_.error(); } // the system's reason of a failed write
     // The whole file takes its name: the name, or empty when it could not.
     QString finish() { return file_.takeFreeName([&](int copy) { return printoutName(folder_, base_, copy); }, 9999); }
     void drop() { file_.drop(); }
     const QString& folder() const { return folder_; } // the folder tried
-    QString firstName() const { return printoutName(folder_, base_, 1); }
 
 private:
     QString base_;
     QString folder_;
     files::InProgressFile file_;
+};
+
+// The PDF writer's device for a printout's file: what the writer gives it goes into the
+// in-progress file through the program's own checked write, a chunk at a time, so that a full
+// disk or an error of the disk is seen (the writer never looks at what its device answers).
+// Once a write has failed, every later one fails.
+class PdfSink : public QIODevice {
+public:
+    explicit PdfSink(PdfPrintout& file)
+        : file_(file)
+    {
+        open(QIODevice::WriteOnly);
+    }
+    bool isSequential() const override { return true; }
+    bool failed() const { return failed_; }
+    // What is still held goes into the file; false once any write has failed.
+    bool flushHeld()
+    {
+        if (!failed_ && !held_.isEmpty() && !file_.write(held_))
+            failed_ = true;
+        held_.clear();
+        return !failed_;
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        if (failed_)
+            return -1;
+        held_.append(data, size);
+        if (held_.size() >= kChunk && !flushHeld())
+            return -1;
+        return size;
+    }
+
+private:
+    static constexpr qsizetype kChunk = 16 * 1024;
+    PdfPrintout& file_;
+    QByteArray held_;
+    bool failed_ = false;
 };
 
 // Why a printout went to a PDF file rather than to a printer: a paragraph that says what
@@ -362,15 +404,21 @@ QString folderFailedMessage(const PdfReason& why, const QString& folder)
                      folder);
 }
 
-// The PDF file was begun but could not be written whole or take its name.
-QString fileFailedMessage(const PdfReason& why, const QString& pdf)
+// The PDF file was begun in the folder but could not be written whole or take its name, for
+// the system's reason `error`.
+QString fileFailedMessage(const PdfReason& why, const QString& folder, int error)
 {
-    return toldOfPdf(why,
-                     {u"The document could not be saved as the PDF file \"%1\".",
-                      u"Le document n'a pas pu être enregistré dans le fichier PDF « %1 »."},
-                     {u"The document could not be saved as the PDF file \"%1\" either.",
-                      u"Le document n'a pas pu non plus être enregistré dans le fichier PDF « %1 »."},
-                     pdf);
+    const QString reason = error == ENOSPC || error == EDQUOT || error == EFBIG
+                               ? tr2(u"there is no space left on the disk.", u"il n'y a plus de place sur le disque.")
+                               : tr2(u"the disk did not take the file.", u"le disque n'a pas pris le fichier.");
+    if (why.what.isEmpty())
+        return tr2(u"The document could not be saved as a PDF file in the folder \"%1\": %2",
+                   u"Le document n'a pas pu être enregistré en fichier PDF dans le dossier « %1 » : %2")
+            .arg(native(folder), reason);
+    return why.what + QStringLiteral("\n\n")
+           + tr2(u"The document could not be saved as a PDF file in the folder \"%1\" either: %2",
+                 u"Le document n'a pas pu non plus être enregistré en fichier PDF dans le dossier « %1 » : %2")
+                 .arg(native(folder), reason);
 }
 
 QString orNoReason(const QString& reason)
@@ -512,6 +560,12 @@ std::unique_ptr<Lookup> startLookup()
 namespace {
 QString cancelledMessage()
 {
+    // A printout after the first of a run is named: the ones before it were printed.
+    const QString later = PrintRun::laterPrintout();
+    if (!later.isEmpty())
+        return tr2(u"Printing of \"%1\" was cancelled: nothing of it was printed.",
+                   u"L'impression de « %1 » a été annulée : rien n'en a été imprimé.")
+            .arg(later);
     return tr2(u"Printing was cancelled: nothing was printed.", u"L'impression a été annulée : rien n'a été imprimé.");
 }
 } // namespace
@@ -721,17 +775,17 @@ private:
 namespace {
 
 // The sheets on the device, one page each, the progress told after each one; the user's
-// Cancel stops the drawing.
+// Cancel stops the drawing, and so does a file that no longer takes what is drawn.
 enum class DrawResult { Drawn, Failed, Cancelled };
 
 DrawResult drawSheets(const std::vector<Sheet>& sheets, const DeviceMetrics& metrics, QPdfWriter& writer, QPainter& painter,
-                      const QPointF& origin, PrintProgress& progress)
+                      const QPointF& origin, PrintProgress& progress, const PdfSink* sink)
 {
     QPen border(QColor(128, 128, 128));
     border.setWidthF(kTableLineWidth * writer.resolution() / 72.0);
     const QPen text(Qt::black);
     for (std::size_t i = 0; i < sheets.size(); ++i) {
-        if (i > 0 && !writer.newPage())
+        if ((i > 0 && !writer.newPage()) || (sink && sink->failed()))
             return DrawResult::Failed;
         const Sheet& sheet = sheets[i];
         painter.resetTransform();
@@ -819,7 +873,7 @@ PrintOutcome savedInstead(const QString& title, const QByteArray& pdf, const Pdf
         path = file.finish();
     if (path.isEmpty()) {
         file.drop();
-        MsgBox(fileFailedMessage(why, file.firstName()), vbOKOnly + vbExclamation);
+        MsgBox(fileFailedMessage(why, file.folder(), file.error()), vbOKOnly + vbExclamation);
         return PrintOutcome{};
     }
     MsgBox(savedMessage(why, path), vbOKOnly + vbExclamation);
@@ -858,9 +912,11 @@ PrintOutcome printThrough(const QString& title, Layout&& layout, PrintProgress& 
 
     // A printout for the printer is drawn whole in memory before anything reaches the print
     // service, so that a Cancel while it is drawn sends nothing; a PDF file is drawn into its
-    // in-progress file, which takes its name once whole.
+    // in-progress file through the program's checked write, and takes its name once whole and
+    // on the disk.
     QBuffer memory;
     std::optional<PdfPrintout> file;
+    std::optional<PdfSink> sink;
     if (toPrinter) {
         memory.open(QIODevice::WriteOnly);
     } else {
@@ -870,12 +926,13 @@ PrintOutcome printThrough(const QString& title, Layout&& layout, PrintProgress& 
             MsgBox(folderFailedMessage(why, file->folder()), vbOKOnly + vbExclamation);
             return PrintOutcome{};
         }
+        sink.emplace(*file);
     }
     std::optional<QPdfWriter> writer;
     if (toPrinter)
         writer.emplace(&memory);
     else
-        writer.emplace(file->path());
+        writer.emplace(&*sink);
     writer->setResolution(kResolution);
     const PrintArea where = printAreaFor(toPrinter ? found.paper : std::nullopt, kResolution);
     writer->setPageLayout(where.sheet);
@@ -885,7 +942,7 @@ PrintOutcome printThrough(const QString& title, Layout&& layout, PrintProgress& 
     const auto fileFailed = [&] {
         progress.close();
         file->drop();
-        MsgBox(fileFailedMessage(why, file->firstName()), vbOKOnly + vbExclamation);
+        MsgBox(fileFailedMessage(why, file->folder(), file->error()), vbOKOnly + vbExclamation);
         return PrintOutcome{};
     };
     const auto drawFailed = [&] {
@@ -912,7 +969,7 @@ PrintOutcome printThrough(const QString& title, Layout&& layout, PrintProgress& 
     QPainter painter;
     if (!painter.begin(&*writer))
         return drawFailed();
-    const DrawResult drawn = drawSheets(sheets, metrics, *writer, painter, where.area.topLeft(), progress);
+    const DrawResult drawn = drawSheets(sheets, metrics, *writer, painter, where.area.topLeft(), progress, sink ? &*sink : nullptr);
     const bool ended = painter.end();
     writer.reset(); // the document is complete
     if (drawn == DrawResult::Cancelled) {
@@ -924,6 +981,8 @@ PrintOutcome printThrough(const QString& title, Layout&& layout, PrintProgress& 
         return drawFailed();
 
     if (file) {
+        if (!sink->flushHeld())
+            return fileFailed();
         const QString pdf = file->finish();
         if (pdf.isEmpty())
             return fileFailed();

@@ -18,9 +18,18 @@
  *                       ".fuse_hidden<hex>" name in its folder, and only after a pause
  *                       (KIV_FS_SHIM_PAUSE_US microseconds, 2000 when unset) does the new file
  *                       take the name; the hidden one is then removed
+ *     full              a disk with KIV_FS_SHIM_SPACE bytes free (0 when unset) for a file of
+ *                       the folder: a write past that takes what fits, then answers ENOSPC
+ *                       (notes "full")
+ *     full-at-sync      a network disk that takes writes it has no room for and tells it only
+ *                       when the file is synced: fsync and fdatasync of a file of the folder
+ *                       holding more than KIV_FS_SHIM_SPACE bytes answer ENOSPC (notes
+ *                       "full-at-sync")
+ *     full-at-close     the same, told only when a handle of the file is closed: close answers
+ *                       ENOSPC, the handle closed all the same (notes "full-at-close")
  *   KIV_FS_SHIM_LOG   a file that gets one line for each call answered so ("modes", "links",
- *                     "locks", "short-writes", "stopped", "two-step-replace"), so that a test
- *                     knows the answers
+ *                     "locks", "short-writes", "stopped", "two-step-replace", "full",
+ *                     "full-at-sync", "full-at-close"), so that a test knows the answers
  *                     were met. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
@@ -32,6 +41,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 static int answers(const char* word)
@@ -202,11 +212,60 @@ int fcntl64(int fd, int cmd, ...)
     return shimFcntl(fd, cmd, arg);
 }
 
+/* ---- a full disk ---- */
+
+static off_t space(void)
+{
+    const char* given = getenv("KIV_FS_SHIM_SPACE");
+    return given ? (off_t)strtoll(given, NULL, 10) : 0;
+}
+
+/* Whether a file of the folder holds more than the disk has room for. */
+static int overFull(int fd)
+{
+    struct stat st;
+    return fdUnderRoot(fd) && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > space();
+}
+
+int fsync(int fd)
+{
+    if (answers("full-at-sync") && overFull(fd))
+        return refuse("full-at-sync", ENOSPC);
+    return REAL("fsync", int (*)(int))(fd);
+}
+
+int fdatasync(int fd)
+{
+    if (answers("full-at-sync") && overFull(fd))
+        return refuse("full-at-sync", ENOSPC);
+    return REAL("fdatasync", int (*)(int))(fd);
+}
+
+int close(int fd)
+{
+    const int full = answers("full-at-close") && overFull(fd);
+    const int rc = REAL("close", int (*)(int))(fd);
+    if (full)
+        return refuse("full-at-close", ENOSPC);
+    return rc;
+}
+
 /* ---- writes cut short ---- */
 
 ssize_t write(int fd, const void* data, size_t size)
 {
     ssize_t (*real)(int, const void*, size_t) = REAL("write", ssize_t (*)(int, const void*, size_t));
+    if (size > 0 && answers("full") && fdUnderRoot(fd)) {
+        struct stat st;
+        const off_t at = lseek(fd, 0, SEEK_CUR);
+        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && at >= 0) {
+            const off_t room = space() - at;
+            if (room <= 0)
+                return refuse("full", ENOSPC);
+            if ((off_t)size > room)
+                size = (size_t)room;
+        }
+    }
     if (size == 0 || !answers("short-writes") || !fdUnderRoot(fd))
         return real(fd, data, size);
     static unsigned calls;

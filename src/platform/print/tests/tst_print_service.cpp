@@ -139,6 +139,8 @@ private slots:
     void printed();
     void notPrinted_data();
     void notPrinted();
+    void refusedOnAFullDisk_data();
+    void refusedOnAFullDisk();
     void serviceThatNeverAnswers();
     void cancelWhileDrawn();
     void cancelWhileHandedOver();
@@ -339,6 +341,54 @@ void TstPrintService::notPrinted()
     } else {
         QVERIFY(words.contains(u"word40"_s) && words.contains(u"Heading"_s));
     }
+}
+
+void TstPrintService::refusedOnAFullDisk_data()
+{
+    QTest::addColumn<QString>("answers"); // of the documents folder's disk, given by the preloaded library
+    QTest::addColumn<int>("space");       // the bytes free on it
+    QTest::addColumn<int>("language");
+    QTest::newRow("no space at all") << u"full"_s << 0 << 0;
+    QTest::newRow("room for a few KiB, French") << u"full"_s << 5000 << 1;
+    QTest::newRow("no space, told when the file is closed") << u"full-at-close"_s << 5000 << 0;
+}
+
+// A printout the printer does not take, on a disk without the room for its PDF file: both are
+// told, the folder named, and no file is left in it, under a printout's name or hidden.
+void TstPrintService::refusedOnAFullDisk()
+{
+    QFETCH(QString, answers);
+    QFETCH(int, space);
+    QFETCH(int, language);
+    if (!kivtest::underFileSystemAnswers()) {
+        kivtest::runWithFileSystemAnswers("TstPrintService", QStringLiteral(KIV_FS_SHIM_LIBRARY), answers, {answers});
+        return;
+    }
+    kivtest::Program program;
+    gLanguage = static_cast<std::int16_t>(language);
+    TempHome home;
+    // Only the documents folder is short of room (the print service is started after this).
+    qputenv("KIV_FS_SHIM_ROOT", QFile::encodeName(home.documents()));
+    qputenv("KIV_FS_SHIM_SPACE", QByteArray::number(space));
+    PrintServer server({{u"office"_s, u"Letter"_s, false, true}});
+    const QString started = server.start();
+    QVERIFY2(started.isEmpty(), qPrintable(started));
+
+    kiv::QtPrinter printer(kiv::QtPrinter::Target::System, 0);
+    program.dialogs.answer(kiv::vbOK);
+    const kiv::PrintOutcome outcome = printer.print(shortDocument());
+    QCOMPARE(outcome.status, kiv::PrintOutcome::Status::Failed);
+    QCOMPARE(program.dialogs.texts().size(), 1);
+    const QString text = program.dialogs.last().text;
+    const QString folder = QDir::toNativeSeparators(home.documents());
+    QVERIFY2(text.startsWith(language == 0 ? u"The printer \"office\" did not take the document: "_s
+                                           : u"L'imprimante « office » n'a pas pris le document : "_s),
+             qPrintable(text));
+    QVERIFY2(text.endsWith(language == 0 ? u"\n\nThe document could not be saved as a PDF file in the folder \"%1\" either: there is no space left on the disk."_s.arg(folder)
+                                         : u"\n\nLe document n'a pas pu non plus être enregistré en fichier PDF dans le dossier « %1 » : il n'y a plus de place sur le disque."_s.arg(folder)),
+             qPrintable(text));
+    QCOMPARE(server.documents(), QStringList());
+    QCOMPARE(QDir(home.documents()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), QStringList());
 }
 
 // A print service that takes the connection and never answers: the printout returns within

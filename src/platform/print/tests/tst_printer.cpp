@@ -237,6 +237,8 @@ private Q_SLOTS:
     void pdfFolderUnavailable_data();
     void pdfFolderUnavailable();
     void pagesToPdf();
+    void fullDisk_data();
+    void fullDisk();
     void killedPrintLeavesNoPrintout();
     void pagesOnSheets();
     void faces_data();
@@ -481,6 +483,54 @@ void TstPrinter::pagesToPdf()
         QVERIFY(nonEmpty[i].contains(QStringLiteral("Heading %1").arg(i + 1)));
         QVERIFY(nonEmpty[i].contains(QStringLiteral("Cash %1").arg(i + 1)));
     }
+}
+
+void TstPrinter::fullDisk_data()
+{
+    QTest::addColumn<QString>("answers"); // of the documents folder's disk, given by the preloaded library
+    QTest::addColumn<int>("space");       // the bytes free on it
+    QTest::addColumn<int>("language");
+    QTest::newRow("no space at all") << u"full"_s << 0 << 0;
+    QTest::newRow("no space at all, French") << u"full"_s << 0 << 1;
+    QTest::newRow("room for a few KiB") << u"full"_s << 5000 << 0;
+    QTest::newRow("room for a few KiB, French") << u"full"_s << 5000 << 1;
+    QTest::newRow("no space, told when the file is synced") << u"full-at-sync"_s << 5000 << 0;
+    QTest::newRow("no space, told when the file is closed, French") << u"full-at-close"_s << 5000 << 1;
+}
+
+// A printout saved as a PDF file on a disk without the room for it is never called saved: the
+// user is told it could not be saved in the documents folder, and no file is left there, under
+// a printout's name or hidden.
+void TstPrinter::fullDisk()
+{
+    QFETCH(QString, answers);
+    QFETCH(int, space);
+    QFETCH(int, language);
+    if (!kivtest::underFileSystemAnswers()) {
+        kivtest::runWithFileSystemAnswers("TstPrinter", QStringLiteral(KIV_FS_SHIM_LIBRARY), answers, {answers});
+        return;
+    }
+    kivtest::Program program;
+    gLanguage = static_cast<std::int16_t>(language);
+    TempHome home;
+    // Only the documents folder is short of room.
+    qputenv("KIV_FS_SHIM_ROOT", QFile::encodeName(home.documents()));
+    qputenv("KIV_FS_SHIM_SPACE", QByteArray::number(space));
+    PrintDocument doc(u"Industry index"_s);
+    for (int i = 0; i < 200; ++i)
+        doc.print({u"Industry %1"_s.arg(i), Tab(40), u"1234.56"_s});
+
+    kiv::QtPrinter printer(kiv::QtPrinter::Target::PdfOnly);
+    program.dialogs.answer(kiv::vbOK);
+    const kiv::PrintOutcome outcome = printer.print(doc);
+    QCOMPARE(outcome.status, kiv::PrintOutcome::Status::Failed);
+    QCOMPARE(program.dialogs.texts().size(), 1);
+    const QString folder = QDir::toNativeSeparators(home.documents());
+    QCOMPARE(program.dialogs.last().text,
+             language == 0 ? u"The document could not be saved as a PDF file in the folder \"%1\": there is no space left on the disk."_s.arg(folder)
+                           : u"Le document n'a pas pu être enregistré en fichier PDF dans le dossier « %1 » : il n'y a plus de place sur le disque."_s.arg(folder));
+    QCOMPARE(program.dialogs.last().style, kiv::vbOKOnly + kiv::vbExclamation);
+    QCOMPARE(QDir(home.documents()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), QStringList());
 }
 
 // A printout to a file killed (kill -9) while it is written leaves no file under a printout's
