@@ -20,6 +20,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <memory>
+#include <deque>
 #include <mutex>
 #include <thread>
 #include <fcntl.h>
@@ -278,6 +279,51 @@ struct Shared {
 
 thread_local Shared* current = nullptr;
 
+// The threads that do the work, kept for the next Save or Restore: a thread met for the first
+// time costs the work milliseconds (its memory, the library's own set-up for it), a thread kept
+// waiting costs nothing. A thread held up by a disk that does not answer keeps only its own
+// work waiting: the next one goes to another thread, a new one when none is free.
+class Workers {
+public:
+    static Workers& instance()
+    {
+        static Workers* workers = new Workers; // lives as long as the threads it keeps
+        return *workers;
+    }
+
+    void run(std::function<void()> work)
+    {
+        const std::lock_guard lock(mutex_);
+        queue_.push_back(std::move(work));
+        if (free_ > 0) {
+            --free_; // the one woken: none is counted free twice
+            ready_.notify_one();
+            return;
+        }
+        std::thread([this] { serve(); }).detach();
+    }
+
+private:
+    void serve()
+    {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            ready_.wait(lock, [this] { return !queue_.empty(); });
+            std::function<void()> work = std::move(queue_.front());
+            queue_.pop_front();
+            lock.unlock();
+            work();
+            lock.lock();
+            ++free_;
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::deque<std::function<void()>> queue_;
+    int free_ = 0;
+};
+
 // The work has come to `file`.
 void workingOn(const QString& file)
 {
@@ -346,7 +392,7 @@ Result offTheWindowsThread(const FigureStore& store, Work work, PastLimit pastLi
     QElapsedTimer clock;
     clock.start();
     ++underWay();
-    std::thread([shared, result, work = std::move(work)]() mutable {
+    Workers::instance().run([shared, result, work = std::move(work)]() mutable {
         current = shared.get();
         db::setReaderWatch([s = shared.get()](bool running) {
             const std::lock_guard lock(s->mutex);
@@ -362,7 +408,7 @@ Result offTheWindowsThread(const FigureStore& store, Work work, PastLimit pastLi
         }
         shared->ended.notify_all();
         --underWay();
-    }).detach();
+    });
 
     {
         std::unique_lock lock(shared->mutex);
