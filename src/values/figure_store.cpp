@@ -285,9 +285,16 @@ thread_local Shared* current = nullptr;
 // work waiting: the next one goes to another thread, a new one when none is free.
 class Workers {
 public:
+    // Asked on the windows' thread only. A copy of the program made by fork() has none of the
+    // threads its parent kept: it starts its own.
     static Workers& instance()
     {
-        static Workers* workers = new Workers; // lives as long as the threads it keeps
+        static Workers* workers = nullptr; // lives as long as the threads it keeps
+        static pid_t owner = 0;
+        if (!workers || owner != ::getpid()) {
+            workers = new Workers;
+            owner = ::getpid();
+        }
         return *workers;
     }
 
