@@ -5,14 +5,23 @@
 #include "platform/program_folder.h"
 #include "numbers/numbers.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QThread>
+#include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <memory>
+#include <deque>
+#include <mutex>
 #include <thread>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -80,6 +89,9 @@ Failure failureOf(const DbError& e, const QString& path)
         break;
     case DbError::Code::LinkLoop:
         f.kind = Failure::Kind::LinkLoop;
+        break;
+    case DbError::Code::NoAnswer:
+        f.kind = Failure::Kind::NoAnswer;
         break;
     case DbError::Code::WriteFailed:
     case DbError::Code::Other:
@@ -237,6 +249,208 @@ void setWritableCheck(WritableCheck check)
 
 namespace {
 
+// ---- A Save or a Restore on a thread of its own ----
+
+// How long a Save or a Restore is waited for without a sign to the user, as any call is.
+constexpr int kQuietMs = 100;
+// How often the windows' thread looks whether the work has ended, once it is past that.
+constexpr int kLookEveryMs = 10;
+
+int& answerLimitOverride()
+{
+    static int ms = 0;
+    return ms;
+}
+
+std::atomic<int>& underWay()
+{
+    static std::atomic<int> count{0};
+    return count;
+}
+
+// What the work's thread shares with the windows' thread.
+struct Shared {
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+    QString file;               // the file the work is at (the one a disk may hold up)
+    bool readerRunning = false; // an Access store's reader runs, and keeps its own limit
+};
+
+thread_local Shared* current = nullptr;
+
+// The threads that do the work, kept for the next Save or Restore: a thread met for the first
+// time costs the work milliseconds (its memory, the library's own set-up for it), a thread kept
+// waiting costs nothing. A thread held up by a disk that does not answer keeps only its own
+// work waiting: the next one goes to another thread, a new one when none is free.
+class Workers {
+public:
+    // Asked on the windows' thread only. A copy of the program made by fork() has none of the
+    // threads its parent kept: it starts its own.
+    static Workers& instance()
+    {
+        static Workers* workers = nullptr; // lives as long as the threads it keeps
+        static pid_t owner = 0;
+        if (!workers || owner != ::getpid()) {
+            workers = new Workers;
+            owner = ::getpid();
+        }
+        return *workers;
+    }
+
+    void run(std::function<void()> work)
+    {
+        const std::lock_guard lock(mutex_);
+        queue_.push_back(std::move(work));
+        if (free_ > 0) {
+            --free_; // the one woken: none is counted free twice
+            ready_.notify_one();
+            return;
+        }
+        std::thread([this] { serve(); }).detach();
+    }
+
+private:
+    void serve()
+    {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            ready_.wait(lock, [this] { return !queue_.empty(); });
+            std::function<void()> work = std::move(queue_.front());
+            queue_.pop_front();
+            lock.unlock();
+            work();
+            lock.lock();
+            ++free_;
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::deque<std::function<void()>> queue_;
+    int free_ = 0;
+};
+
+// The work has come to `file`.
+void workingOn(const QString& file)
+{
+    if (current) {
+        const std::lock_guard lock(current->mutex);
+        current->file = file;
+    }
+}
+
+// The user's input to the windows, set aside for as long as this lives: a click or a key is
+// lost, so that none starts another Save or Restore once this one has ended. Painting and
+// timers go on.
+class InputSetAside : public QObject {
+public:
+    InputSetAside() { QCoreApplication::instance()->installEventFilter(this); }
+    ~InputSetAside() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::Close:
+            event->ignore();
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
+// The busy pointer, shown for as long as this lives.
+struct BusyPointer {
+    BusyPointer() { db::showBusyPointer(true); }
+    ~BusyPointer() { db::showBusyPointer(false); }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+};
+
+// Runs `work` on a thread of its own and waits for its result, the windows going on meanwhile.
+// Past the limit from the start, with no Access reader keeping its own, `pastLimit` is called
+// with the file the work is at: it gives the result to return at once (a Restore: the disk does
+// not answer, and the work's own result is dropped), or nothing to wait on for the work's own.
+// Off the windows' thread (a program without windows) the work is done where it is asked.
+template <class Result, class Work, class PastLimit>
+Result offTheWindowsThread(const FigureStore& store, Work work, PastLimit pastLimit)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread())
+        return work();
+    auto shared = std::make_shared<Shared>();
+    const QString userFolder = userDataFolder();
+    shared->file = userFolder.isEmpty() ? storePath(store) : joinPath(userFolder, store.fileName);
+    auto result = std::make_shared<std::optional<Result>>();
+    QElapsedTimer clock;
+    clock.start();
+    ++underWay();
+    Workers::instance().run([shared, result, work = std::move(work)]() mutable {
+        current = shared.get();
+        db::setReaderWatch([s = shared.get()](bool running) {
+            const std::lock_guard lock(s->mutex);
+            s->readerRunning = running;
+        });
+        Result r = work();
+        db::setReaderWatch({});
+        current = nullptr;
+        {
+            const std::lock_guard lock(shared->mutex);
+            *result = std::move(r);
+            shared->done = true;
+        }
+        shared->ended.notify_all();
+        --underWay();
+    });
+
+    {
+        std::unique_lock lock(shared->mutex);
+        if (shared->ended.wait_for(lock, std::chrono::milliseconds(kQuietMs), [&] { return shared->done; }))
+            return std::move(**result);
+    }
+    const int limit = answerLimitOverride() > 0 ? answerLimitOverride() : kDiskAnswerLimitMs;
+    bool waitedPast = false;
+    for (;;) {
+        bool done = false;
+        QString file;
+        {
+            const BusyPointer busy;
+            const InputSetAside setAside;
+            QEventLoop loop;
+            QTimer look;
+            QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+                const std::lock_guard lock(shared->mutex);
+                if (shared->done || (!waitedPast && !shared->readerRunning && clock.elapsed() >= limit))
+                    loop.quit();
+            });
+            look.start(kLookEveryMs);
+            loop.exec();
+            const std::lock_guard lock(shared->mutex);
+            done = shared->done;
+            file = shared->file;
+        }
+        if (done)
+            return std::move(**result);
+        waitedPast = true;
+        if (std::optional<Result> now = pastLimit(file))
+            return std::move(*now);
+    }
+}
+
 const Failure* failureIn(const std::optional<Failure>& result)
 {
     return result ? &*result : nullptr;
@@ -297,6 +511,7 @@ std::optional<Failure> saveOnce(const FigureStore& store, const QStringList& tex
     }
     if (where.unreachable)
         return failed(unreachableStore(where));
+    workingOn(where.checkFirst);
     // The file must be a store already (a first Save into the user's folder: the delivered
     // one): never replace a file that isn't one, and never make a store from nothing. A missing
     // file and a circle of links are told by the reading, a circle on the way to the file
@@ -307,6 +522,7 @@ std::optional<Failure> saveOnce(const FigureStore& store, const QStringList& tex
         systemError = e.systemError();
         return failed(failureOf(e, where.checkFirst));
     }
+    workingOn(path);
     if (!ensureFolder(QFileInfo(path).absolutePath()))
         return failed(failure(Failure::Kind::ReadOnly, path));
     try {
@@ -348,6 +564,7 @@ std::variant<QStringList, Failure> restoreOnce(const FigureStore& store, int& sy
     if (where.unreachable)
         return unreachableStore(where);
     const QString path = where.restoreFrom;
+    workingOn(path);
     std::shared_ptr<db::Snapshot> table;
     try {
         table = readTable(store, path);
@@ -376,14 +593,51 @@ std::variant<QStringList, Failure> restoreOnce(const FigureStore& store, int& sy
 
 } // namespace
 
-std::optional<Failure> save(const FigureStore& store, const QStringList& texts)
+std::optional<Failure> save(const FigureStore& store, const QStringList& texts, const SaveWaiting& waiting)
 {
-    return withTriesPastAReplace([&](int& systemError) { return saveOnce(store, texts, systemError); });
+    using Result = std::optional<Failure>;
+    return offTheWindowsThread<Result>(
+        store,
+        [store, texts] { return withTriesPastAReplace([&](int& systemError) { return saveOnce(store, texts, systemError); }); },
+        [&waiting](const QString& file) -> std::optional<Result> {
+            if (waiting)
+                waiting(file);
+            return std::nullopt;
+        });
 }
 
 std::variant<QStringList, Failure> restore(const FigureStore& store)
 {
-    return withTriesPastAReplace([&](int& systemError) { return restoreOnce(store, systemError); });
+    using Result = std::variant<QStringList, Failure>;
+    return offTheWindowsThread<Result>(
+        store, [store] { return withTriesPastAReplace([&](int& systemError) { return restoreOnce(store, systemError); }); },
+        [](const QString& file) -> std::optional<Result> { return Result(failure(Failure::Kind::NoAnswer, file)); });
+}
+
+void setDiskAnswerLimit(int milliseconds)
+{
+    answerLimitOverride() = milliseconds;
+}
+
+int operationsUnderWay()
+{
+    return underWay();
+}
+
+QString waitingMessage(const QString& file, int language)
+{
+    return language == 0 ? QStringLiteral("The disk that holds '") + file
+                               + QStringLiteral("' does not answer. The figures are not saved yet: Save waits for the disk, and you will be told when "
+                                                "they are saved, or why they could not be.")
+                         : QStringLiteral("Le disque qui contient '") + file
+                               + QStringLiteral("' ne répond pas. Les données ne sont pas encore sauvegardées : Sauvegarder attend le disque, et vous "
+                                                "serez averti quand elles le seront, ou de la raison pour laquelle elles n'ont pas pu l'être.");
+}
+
+QString savedAtLastMessage(int language)
+{
+    return language == 0 ? QStringLiteral("The disk has answered: the figures are now saved.")
+                         : QStringLiteral("Le disque a répondu : les données sont maintenant sauvegardées.");
 }
 
 QString failureMessage(const Failure& f, bool saving, int language, const QStringList& itemNames)
@@ -439,6 +693,9 @@ QString failureMessage(const Failure& f, bool saving, int language, const QStrin
         break;
     case Failure::Kind::LinkLoop:
         reason = en ? QStringLiteral("the file's links lead round in a circle") : QStringLiteral("les liens du fichier forment une boucle");
+        break;
+    case Failure::Kind::NoAnswer:
+        reason = en ? QStringLiteral("the disk that holds the file does not answer") : QStringLiteral("le disque qui contient le fichier ne répond pas");
         break;
     case Failure::Kind::Unreachable: {
         const QString folder = f.file.left(std::max<qsizetype>(f.file.lastIndexOf(u'/'), 1));

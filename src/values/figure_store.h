@@ -98,6 +98,9 @@ struct Failure {
                       // read, or the file can't be read; `detail` is what the system said
                       // when it is not a refused permission
         LinkLoop,     // the store's name is a link, and its links lead round in a circle
+        NoAnswer,     // the disk holding the store does not answer: a Restore past the limit
+                      // (kDiskAnswerLimitMs), or a read of an Access store that did not return
+                      // within its reader's limit; the file itself may well be whole
     };
     Kind kind = Kind::WriteFailed;
     QString file;    // the store's path
@@ -128,16 +131,44 @@ constexpr int kReplaceMomentMs = 500;
 // already and what a whole store holds are not.
 bool mayBeReplaceMoment(Failure::Kind kind, int systemError);
 
+// A disk that stops answering. Called from the windows' thread, Save and Restore do their work
+// on a thread of their own: a store that answers at once is waited for as before, without a
+// word; past a moment the windows keep repainting under the busy pointer, while the user's
+// input to them is set aside (a click or a key then is lost, not kept for later). Past this
+// limit from its start, a Restore is told as a disk that does not answer (NoAnswer): no box
+// changes, and whatever the disk answers later is dropped. A Save that has begun can't be taken
+// back: past the limit it calls its `waiting` step, which tells the user that it waits for the
+// disk, and goes on waiting for its real outcome. An Access store's reader keeps its own limit,
+// telling a disk that does not answer from a damaged file; the wait leaves that verdict to it.
+constexpr int kDiskAnswerLimitMs = 10000;
+
+// Tests: another limit in place of kDiskAnswerLimitMs; 0 gives it back.
+void setDiskAnswerLimit(int milliseconds);
+
+// Tests: the Saves and Restores whose threads have not ended yet (a Restore past the limit
+// whose disk has not answered since, ...).
+int operationsUnderWay();
+
+// Called by a Save past the limit, on the windows' thread, with the file the disk holds.
+using SaveWaiting = std::function<void(const QString& file)>;
+
 // Replaces the stored row with `texts` (one per column, in column order). Every text must read
 // fully as one number (an amount within the fixed-point range for Plain and Entry columns);
 // the first that doesn't is refused before the file is opened. The store must exist and hold
 // the table (a first Save into the user's data folder: the delivered store). Nothing on success.
-std::optional<Failure> save(const FigureStore& store, const QStringList& texts);
+std::optional<Failure> save(const FigureStore& store, const QStringList& texts, const SaveWaiting& waiting = {});
 
 // The stored row as texts, in column order and in each column's form, or why it can't be read.
 // The first row of the table counts; every column must hold an amount (a total column a number
 // of the single-precision range).
 std::variant<QStringList, Failure> restore(const FigureStore& store);
+
+// What a Save past the limit tells the user, in the language given (0 English, else French):
+// that the disk holding `file` does not answer and that Save waits for it.
+QString waitingMessage(const QString& file, int language);
+
+// What a Save that waited tells the user once the disk has answered and the figures are saved.
+QString savedAtLastMessage(int language);
 
 // The message that tells the user of a failure, in the language given (0 English, else French).
 // `itemNames` names each column's item for the user ("Total assets, 1999"); a NotANumber

@@ -479,9 +479,18 @@ void FrmMyValues::cmdQuit_Click()
 
 void FrmMyValues::cmdSave_Click()
 {
-    const std::optional<kiv::store::Failure> failure = kiv::store::save(values::savedOneYearFigures(), values::toSavedOrder(texts()));
-    if (!failure)
+    // A disk that does not answer: the user is told that Save waits for it, and then its outcome.
+    bool waited = false;
+    const auto waitingForDisk = [&waited](const QString& file) {
+        waited = true;
+        kiv::MsgBox(kiv::store::waitingMessage(file, gLanguage), kiv::vbExclamation);
+    };
+    const std::optional<kiv::store::Failure> failure = kiv::store::save(values::savedOneYearFigures(), values::toSavedOrder(texts()), waitingForDisk);
+    if (!failure) {
+        if (waited)
+            kiv::MsgBox(kiv::store::savedAtLastMessage(gLanguage), kiv::vbInformation);
         return;
+    }
     kiv::MsgBox(kiv::store::failureMessage(*failure, true, gLanguage, values::savedItemNames(gLanguage)), kiv::vbExclamation);
     if (failure->kind == kiv::store::Failure::Kind::NotANumber) {
         // The box whose text can't be saved, ready to be corrected.

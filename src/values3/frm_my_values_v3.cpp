@@ -327,9 +327,18 @@ void FrmMyValuesV3::cmdSave_Click()
     QStringList list;
     for (const QString& text : texts())
         list << text;
-    const std::optional<kiv::store::Failure> failure = kiv::store::save(savedFigures(), list);
-    if (!failure)
+    // A disk that does not answer: the user is told that Save waits for it, and then its outcome.
+    bool waited = false;
+    const auto waitingForDisk = [&waited](const QString& file) {
+        waited = true;
+        kiv::MsgBox(kiv::store::waitingMessage(file, gLanguage), kiv::vbExclamation);
+    };
+    const std::optional<kiv::store::Failure> failure = kiv::store::save(savedFigures(), list, waitingForDisk);
+    if (!failure) {
+        if (waited)
+            kiv::MsgBox(kiv::store::savedAtLastMessage(gLanguage), kiv::vbInformation);
         return;
+    }
     kiv::MsgBox(kiv::store::failureMessage(*failure, true, gLanguage, amountDescriptions(gLanguage)), kiv::vbExclamation);
     // The box whose text can't be saved, ready to be corrected; its text is not checked again.
     if (failure->kind == kiv::store::Failure::Kind::NotANumber && failure->column >= 0 && failure->column < kAmountCount)

@@ -7,9 +7,14 @@
 // fails or hangs ends as a DbError in the parent; the program itself never runs libmdb.
 //
 // The child tells its progress as it reads, row by row, the rows of the list of tables
-// included; one that makes no progress for a while is taken for stuck on a damaged file and
-// stopped, however long a large file (or a slow disc) takes to read whole. While the parent waits, the program's windows keep repainting and the busy pointer
-// shows.
+// included; one that makes no progress for a while is stopped, however long a large file (or a
+// slow disc) takes to read whole. The child reads the file from the disk in one place, into
+// memory, before libmdb sees it, and tells the parent each time it asks the disk: a child
+// stopped while it waits on the disk is told as a disk that does not answer, one stopped
+// anywhere else as stuck on a damaged file. A stopped child is killed and left to end on its
+// own (a process waiting on a disk that does not answer ends only when the disk answers): it
+// is reaped later, on a thread of its own, and never waited for. While the parent waits, the
+// program's windows keep repainting and the busy pointer shows.
 #include "platform/db/database.h"
 #include "platform/db/engines.h"
 
@@ -21,6 +26,8 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <thread>
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -30,7 +37,9 @@
 #include <fcntl.h>
 #include <iconv.h>
 #include <poll.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -57,9 +66,13 @@ constexpr int kProgressEveryMs = 100;
 // slice of the wait.
 constexpr int kQuietMs = 100;
 constexpr int kSliceMs = 30;
-// On the pipe, before the reply: a progress byte each time the child has moved on, then the
-// reply byte, after which the reply runs to the end of the pipe.
+// On the pipe, before the reply: a progress byte each time the child has moved on, a disk
+// byte each time it asks the disk for the file (followed by a progress byte when the disk has
+// answered), then the reply byte, after which the reply runs to the end of the pipe.
 constexpr char kProgressByte = 'p';
+constexpr char kDiskByte = 'd';
+// The file is read from the disk in pieces of this size.
+constexpr std::size_t kDiskPiece = 65536;
 constexpr char kReplyByte = 'r';
 // Access allows at most 255 columns in a table.
 constexpr unsigned kMaxColumns = 255;
@@ -85,6 +98,12 @@ std::function<void(bool)>& busyPointer()
 {
     static std::function<void(bool)> show;
     return show;
+}
+
+std::function<void(bool)>& readerWatch()
+{
+    thread_local std::function<void(bool)> watch;
+    return watch;
 }
 
 // ---- In the child: libmdb ----
@@ -117,6 +136,64 @@ void moveOn(detail::ReadingStage stage)
     lastProgress = now;
     while (::write(progressPipe, &kProgressByte, 1) < 0 && errno == EINTR) {
     }
+}
+
+void sendByte(char byte)
+{
+    if (progressPipe >= 0)
+        while (::write(progressPipe, &byte, 1) < 0 && errno == EINTR) {
+        }
+}
+
+// A call to the disk, told to the parent before it is made and when it has returned.
+template <class Call>
+auto askDisk(Call call)
+{
+    sendByte(kDiskByte);
+    const auto result = call();
+    sendByte(kProgressByte);
+    lastProgress = monotonicMs();
+    return result;
+}
+
+// The whole file read from the disk into a file in memory, which libmdb then reads in its
+// place; the name under which libmdb opens it. Every read of the disk the child makes is here.
+QByteArray inMemory(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = askDisk([&] { return ::open(name.constData(), O_RDONLY | O_CLOEXEC); });
+    if (fd < 0)
+        throw ChildError{Code::CannotOpen, QStringLiteral("the file can't be read (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)))};
+    const int copy = ::memfd_create("kiv-access-file", 0);
+    if (copy < 0) {
+        ::close(fd);
+        throw ChildError{Code::Other, QStringLiteral("the file can't be read: no memory file (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)))};
+    }
+    std::vector<char> piece(kDiskPiece);
+    for (;;) {
+        const ssize_t n = askDisk([&] { return ::read(fd, piece.data(), piece.size()); });
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int error = errno;
+            ::close(fd);
+            throw ChildError{Code::CannotOpen, QStringLiteral("the file can't be read (%1)").arg(QString::fromLocal8Bit(std::strerror(error)))};
+        }
+        if (n == 0)
+            break;
+        for (ssize_t at = 0; at < n;) {
+            const ssize_t w = ::write(copy, piece.data() + at, static_cast<size_t>(n - at));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0) {
+                ::close(fd);
+                throw ChildError{Code::Other, QStringLiteral("the file can't be read: no room in memory")};
+            }
+            at += w;
+        }
+    }
+    ::close(fd);
+    return "/proc/self/fd/" + QByteArray::number(copy);
 }
 
 QString entryName(const MdbCatalogEntry* entry)
@@ -196,7 +273,7 @@ void readTableList(MdbHandle* mdb)
 class MdbFileHandle {
 public:
     explicit MdbFileHandle(const QString& path)
-        : mdb_(mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS))
+        : mdb_(mdb_open(inMemory(path).constData(), MDB_NOFLAGS))
     {
         if (!mdb_)
             throw ChildError{Code::NotADatabase, QStringLiteral("the file is not a readable Access database")};
@@ -433,16 +510,16 @@ public:
 
     void keepAlive()
     {
-        if (clock_.elapsed() < kQuietMs)
+        // On another thread than the windows' the windows are that thread's to keep alive.
+        QCoreApplication* app = QCoreApplication::instance();
+        if (clock_.elapsed() < kQuietMs || !app || QThread::currentThread() != app->thread())
             return;
         if (!busy_) {
             busy_ = true;
             if (busyPointer())
                 busyPointer()(true);
         }
-        QCoreApplication* app = QCoreApplication::instance();
-        if (app && QThread::currentThread() == app->thread())
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
 
 private:
@@ -450,7 +527,7 @@ private:
     bool busy_ = false;
 };
 
-// A child process, killed and reaped on every way out of the parent's wait.
+// A child process, killed on every way out of the parent's wait but its end.
 class Child {
 public:
     explicit Child(pid_t pid)
@@ -459,15 +536,23 @@ public:
     }
     ~Child()
     {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGKILL);
-            reap();
-        }
+        if (pid_ > 0)
+            stop();
     }
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;
-    void kill() const { ::kill(pid_, SIGKILL); }
-    // Waits for its end; its status.
+    // Kills it, and leaves it to end on its own: a child that waits on a disk ends only when
+    // the disk answers. A thread of its own waits for that end.
+    void stop()
+    {
+        ::kill(pid_, SIGKILL);
+        std::thread([pid = pid_] {
+            while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+            }
+        }).detach();
+        pid_ = 0;
+    }
+    // Waits for the end of a child that has closed its end of the pipe; its status.
     int reap()
     {
         int status = 0;
@@ -479,6 +564,22 @@ public:
 
 private:
     pid_t pid_;
+};
+
+// Tells the thread's reader watch that a reader runs, for as long as it lives.
+struct ReaderRunning {
+    ReaderRunning()
+    {
+        if (readerWatch())
+            readerWatch()(true);
+    }
+    ~ReaderRunning()
+    {
+        if (readerWatch())
+            readerWatch()(false);
+    }
+    ReaderRunning(const ReaderRunning&) = delete;
+    ReaderRunning& operator=(const ReaderRunning&) = delete;
 };
 
 // Runs the work in a child process and returns what it wrote; throws DbError when the child
@@ -529,6 +630,7 @@ QByteArray isolated(const QString& path, const std::function<void(QDataStream&)>
     }
     ::close(fds[1]);
     Child child(pid);
+    const ReaderRunning running;
     ReaderWait wait;
     const int stallLimit = stallLimitOverride() > 0 ? stallLimitOverride() : kStallLimitMs;
     QByteArray data;
@@ -536,6 +638,8 @@ QByteArray isolated(const QString& path, const std::function<void(QDataStream&)>
     QElapsedTimer sinceProgress;
     sinceProgress.start();
     bool stalled = false;
+    bool onDisk = false; // the child waits for the disk's answer
+    bool ended = false;  // the child closed its end of the pipe
     char buffer[65536];
     for (;;) {
         const qint64 left = stallLimit - sinceProgress.elapsed();
@@ -551,13 +655,16 @@ QByteArray isolated(const QString& path, const std::function<void(QDataStream&)>
             const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
             if (n < 0 && errno != EINTR)
                 break;
-            if (n == 0)
+            if (n == 0) {
+                ended = true;
                 break;
+            }
             if (n > 0) {
                 sinceProgress.restart();
                 qsizetype at = 0;
                 while (!replied && at < n) {
                     replied = buffer[at] == kReplyByte;
+                    onDisk = buffer[at] == kDiskByte;
                     ++at;
                 }
                 if (replied)
@@ -567,11 +674,15 @@ QByteArray isolated(const QString& path, const std::function<void(QDataStream&)>
         wait.keepAlive();
     }
     ::close(fds[0]);
-    if (stalled)
-        child.kill();
+    if (!ended) {
+        child.stop();
+        if (stalled && onDisk)
+            throw DbError(Code::NoAnswer, path, QStringLiteral("the disk holding the file gave no answer for %1 s").arg(stallLimit / 1000.0));
+        if (stalled)
+            throw DbError(Code::NotADatabase, path, QStringLiteral("reading the file made no progress for %1 s: the file is damaged").arg(stallLimit / 1000.0));
+        throw DbError(Code::Other, path, QStringLiteral("the file can't be read: the reader's answer was lost"));
+    }
     const int status = child.reap();
-    if (stalled)
-        throw DbError(Code::NotADatabase, path, QStringLiteral("reading the file made no progress for %1 s: the file is damaged").arg(stallLimit / 1000.0));
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !replied)
         throw DbError(Code::NotADatabase, path, QStringLiteral("the file can't be read: it is damaged or not a complete Access database"));
     return data;
@@ -705,6 +816,17 @@ void setReaderStallLimit(int milliseconds)
 void setBusyPointer(std::function<void(bool)> show)
 {
     busyPointer() = std::move(show);
+}
+
+void showBusyPointer(bool show)
+{
+    if (busyPointer())
+        busyPointer()(show);
+}
+
+void setReaderWatch(std::function<void(bool)> watch)
+{
+    readerWatch() = std::move(watch);
 }
 
 namespace detail {

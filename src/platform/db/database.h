@@ -65,7 +65,9 @@ private:
 class DbError : public std::runtime_error {
 public:
     // LinkLoop: the file's name is a link, and its links lead round in a circle.
-    enum class Code { CannotOpen, NotADatabase, NoSuchTable, NoSuchColumn, NoCurrentRow, ReadOnly, WriteFailed, LinkLoop, Other };
+    // NoAnswer: the disk holding the file stopped answering: a read of it did not return
+    // within the reader's limit (the file itself may well be whole).
+    enum class Code { CannotOpen, NotADatabase, NoSuchTable, NoSuchColumn, NoCurrentRow, ReadOnly, WriteFailed, LinkLoop, NoAnswer, Other };
     DbError(Code code, const QString& file, const QString& detail, int systemError = 0);
     Code code() const { return code_; }
     const QString& file() const { return file_; }
@@ -163,6 +165,14 @@ public:
 // the end of the read) and the busy pointer shows, through this function of the program's
 // windowing layer: called with true when the wait begins to show, false when it ends.
 void setBusyPointer(std::function<void(bool show)> show);
+// Shows (true) or takes away (false) that busy pointer, for another wait of the same kind.
+void showBusyPointer(bool show);
+
+// Told on the calling thread, for that thread alone, when an Access reader starts (true) and
+// when the caller has its answer (false). A reader keeps its own limit, with its own verdict
+// (a damaged file, or a disk that does not answer): a caller that waits on another thread for
+// the read lets the reader give it rather than judge the wait itself. Empty: nothing is told.
+void setReaderWatch(std::function<void(bool running)> watch);
 
 // ---- Writing: the program's own stores and the sample editions (SQLite only) ----
 

@@ -27,9 +27,13 @@
  *                       "full-at-sync")
  *     full-at-close     the same, told only when a handle of the file is closed: close answers
  *                       ENOSPC, the handle closed all the same (notes "full-at-close")
+ *     hold-reads        a disk that stops answering: while the file named by KIV_FS_SHIM_HOLD
+ *                       exists, an open of a path in the folder and a read of a file in it do
+ *                       not return; they go on once the file is gone (notes "held" once for
+ *                       each call held)
  *   KIV_FS_SHIM_LOG   a file that gets one line for each call answered so ("modes", "links",
  *                     "locks", "short-writes", "stopped", "two-step-replace", "full",
- *                     "full-at-sync", "full-at-close"), so that a test knows the answers
+ *                     "full-at-sync", "full-at-close", "held"), so that a test knows the answers
  *                     were met. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
@@ -107,6 +111,96 @@ static int refuse(const char* what, int error)
 }
 
 #define REAL(name, type) ((type)dlsym(RTLD_NEXT, name))
+
+/* ---- a disk that stops answering ---- */
+
+static int holding(void)
+{
+    const char* flag = getenv("KIV_FS_SHIM_HOLD");
+    return answers("hold-reads") && flag && access(flag, F_OK) == 0;
+}
+
+static void holdWhile(void)
+{
+    note("held");
+    while (holding())
+        usleep(10000);
+}
+
+static void holdPath(int dirfd, const char* path)
+{
+    if (holding() && (dirfd == AT_FDCWD || path[0] == '/') && underRoot(path))
+        holdWhile();
+}
+
+static void holdFd(int fd)
+{
+    if (holding() && fdUnderRoot(fd))
+        holdWhile();
+}
+
+static mode_t modeOf(int flags, va_list ap)
+{
+    return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? (mode_t)va_arg(ap, int) : 0;
+}
+
+int open(const char* path, int flags, ...)
+{
+    va_list ap;
+    va_start(ap, flags);
+    const mode_t mode = modeOf(flags, ap);
+    va_end(ap);
+    holdPath(AT_FDCWD, path);
+    return REAL("open", int (*)(const char*, int, ...))(path, flags, mode);
+}
+
+int open64(const char* path, int flags, ...)
+{
+    va_list ap;
+    va_start(ap, flags);
+    const mode_t mode = modeOf(flags, ap);
+    va_end(ap);
+    holdPath(AT_FDCWD, path);
+    return REAL("open64", int (*)(const char*, int, ...))(path, flags, mode);
+}
+
+int openat(int dirfd, const char* path, int flags, ...)
+{
+    va_list ap;
+    va_start(ap, flags);
+    const mode_t mode = modeOf(flags, ap);
+    va_end(ap);
+    holdPath(dirfd, path);
+    return REAL("openat", int (*)(int, const char*, int, ...))(dirfd, path, flags, mode);
+}
+
+int openat64(int dirfd, const char* path, int flags, ...)
+{
+    va_list ap;
+    va_start(ap, flags);
+    const mode_t mode = modeOf(flags, ap);
+    va_end(ap);
+    holdPath(dirfd, path);
+    return REAL("openat64", int (*)(int, const char*, int, ...))(dirfd, path, flags, mode);
+}
+
+ssize_t read(int fd, void* data, size_t size)
+{
+    holdFd(fd);
+    return REAL("read", ssize_t (*)(int, void*, size_t))(fd, data, size);
+}
+
+ssize_t pread(int fd, void* data, size_t size, off_t at)
+{
+    holdFd(fd);
+    return REAL("pread", ssize_t (*)(int, void*, size_t, off_t))(fd, data, size, at);
+}
+
+ssize_t pread64(int fd, void* data, size_t size, off_t at)
+{
+    holdFd(fd);
+    return REAL("pread64", ssize_t (*)(int, void*, size_t, off_t))(fd, data, size, at);
+}
 
 /* ---- modes and owners ---- */
 

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -168,6 +169,8 @@ private slots:
     void accessStoresThatFail_data();
     void accessStoresThatFail();
     void storeNeverSavedAnswersAtOnce();
+    void diskThatStopsAnswering_data();
+    void diskThatStopsAnswering();
     void copiesOnDisksThatReplaceInTwoSteps_data();
     void copiesOnDisksThatReplaceInTwoSteps();
     void linkedStores();
@@ -863,6 +866,142 @@ void TestFigureStore::accessStoresThatFail()
     QCOMPARE(failed->file, storePath(store));
     QVERIFY2(readers >= fewestReaders && readers <= mostReaders, qPrintable(u"%1 readers started"_s.arg(readers)));
     QVERIFY2(took >= toldAfter && took < toldWithin, qPrintable(u"told after %1 ms, %2 readers started"_s.arg(took).arg(readers)));
+    QCOMPARE(readAll(storePath(store)), before);
+}
+
+// A disk that stops answering (the preloaded library holds the opens and reads of the store's
+// folder while a file of the test's is there), for an SQLite store and an Access store, from
+// the store's first read or from its reader's: the windows' event loop runs throughout (a timer
+// keeps firing); past the limit a Restore is told that the disk does not answer, naming the
+// file, never that it is damaged, and changes nothing; a Save says that it waits for the disk
+// and then gives its real outcome; an Access reader that waits on the disk at its limit is told
+// so. The file stays whole. The same disk answering: no word, and the answer at once.
+void TestFigureStore::diskThatStopsAnswering_data()
+{
+    QTest::addColumn<bool>("access");
+    QTest::addColumn<bool>("saving");
+    QTest::addColumn<QString>("held"); // "" the disk answers; "first": from the first read; "reader": in the reader
+    QTest::addColumn<bool>("waits");   // a Save told that it waits, then saved
+    for (const bool saving : {false, true}) {
+        const char* what = saving ? "Save" : "Restore";
+        QTest::addRow("SQLite store answering, %s", what) << false << saving << QString() << false;
+        QTest::addRow("Access store answering, %s", what) << true << saving << QString() << false;
+        QTest::addRow("SQLite store held, %s", what) << false << saving << u"first"_s << saving;
+        QTest::addRow("Access store held from its first read, %s", what) << true << saving << u"first"_s << saving;
+        QTest::addRow("Access store held in its reader, %s", what) << true << saving << u"reader"_s << false;
+    }
+}
+
+void TestFigureStore::diskThatStopsAnswering()
+{
+    KIV_REQUIRE_FIXTURES();
+    QFETCH(bool, access);
+    QFETCH(bool, saving);
+    QFETCH(QString, held);
+    QFETCH(bool, waits);
+    if (!held.isEmpty() && !kivtest::underFileSystemAnswers()) {
+        kivtest::runWithFileSystemAnswers("TestFigureStore", QStringLiteral(KIV_FS_SHIM_LIBRARY), u"hold-reads"_s, {u"held"_s});
+        return;
+    }
+    constexpr int kLimitMs = 1000, kTickMs = 20;
+    kivtest::Program program;
+    const FigureStore& store = kiv::values3::savedFigures();
+    if (access)
+        program.addFile(kivtest::jetFixture(u"saved-three-year.mdb"_s), store.fileName);
+    else
+        writeZeros(store);
+    const QByteArray before = readAll(storePath(store));
+    const QStringList figures(kiv::values3::kAmountCount, u"7"_s);
+    // The file that holds the disk up, beside the folder of the held files.
+    const QString hold = QFileInfo(qEnvironmentVariable("KIV_FS_SHIM_ROOT", QDir::tempPath())).absolutePath() + u"/hold"_s;
+    qputenv("KIV_FS_SHIM_HOLD", QFile::encodeName(hold));
+    setDiskAnswerLimit(kLimitMs);
+    const QByteArray holdName = QFile::encodeName(hold);
+    const kivtest::ReaderSettings reader([holdName, held](kiv::db::detail::ReadingStage stage) {
+        if (held == u"reader" && stage == kiv::db::detail::ReadingStage::Start)
+            ::close(::open(holdName.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+    }, kLimitMs);
+    if (held == u"first")
+        QVERIFY(kivtest::writeFile(hold, "held"));
+    // A disk held for good would hold a test of a program that waits on it: it answers again
+    // well past the time allowed.
+    std::thread answersAgain([hold] {
+        for (int i = 0; i < 400 && QFile::exists(hold); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        QFile::remove(hold);
+    });
+    int ticks = 0;
+    QTimer ticking;
+    QObject::connect(&ticking, &QTimer::timeout, [&ticks] { ++ticks; });
+    ticking.start(kTickMs);
+    QElapsedTimer clock;
+    clock.start();
+    qint64 told = -1;
+    int ticksWhenTold = 0;
+    QString waitedFor;
+    std::optional<Failure> failed;
+    std::optional<QStringList> restored;
+    if (saving) {
+        failed = save(store, figures, [&](const QString& file) {
+            told = clock.elapsed();
+            ticksWhenTold = ticks;
+            waitedFor = file;
+            QFile::remove(hold); // the disk answers once Save waits for it
+        });
+    } else {
+        auto result = restore(store);
+        if (auto* f = std::get_if<Failure>(&result))
+            failed = *f;
+        else
+            restored = std::get<QStringList>(result);
+    }
+    if (told < 0) {
+        told = clock.elapsed();
+        ticksWhenTold = ticks;
+    }
+    QFile::remove(hold);
+    answersAgain.join();
+    QTRY_COMPARE_WITH_TIMEOUT(operationsUnderWay(), 0, 10000);
+    setDiskAnswerLimit(0);
+    qunsetenv("KIV_FS_SHIM_HOLD");
+    qInfo("told after %lld ms, %d ticks of %d ms", told, ticksWhenTold, kTickMs);
+
+    if (held.isEmpty()) {
+        QVERIFY2(!failed, failed ? qPrintable(failureMessage(*failed, saving, 0, {})) : "");
+        QVERIFY(waitedFor.isEmpty());
+        QVERIFY2(told < kLimitMs / 4, qPrintable(QString::number(told)));
+        if (!saving)
+            QCOMPARE(restored->size(), kiv::values3::kAmountCount);
+        else
+            QCOMPARE(std::get<QStringList>(restore(store)), figures);
+        return;
+    }
+    // Told within the limit and a second, the windows' timers firing all along but for the
+    // first moment, which any call may take.
+    QVERIFY2(told >= kLimitMs && told < kLimitMs + 1000, qPrintable(QString::number(told)));
+    QVERIFY2(ticksWhenTold >= (kLimitMs - 100) / kTickMs / 3, qPrintable(QString::number(ticksWhenTold)));
+    if (waits) {
+        QCOMPARE(waitedFor, storePath(store));
+        for (const int language : {0, 1}) {
+            const QString message = waitingMessage(waitedFor, language);
+            QVERIFY2(message.contains(storePath(store)) && message.contains(language == 0 ? u"does not answer"_s : u"ne répond pas"_s), qPrintable(message));
+        }
+        QVERIFY2(!failed, failed ? qPrintable(failureMessage(*failed, saving, 0, {})) : "");
+        QCOMPARE(std::get<QStringList>(restore(store)), figures);
+        return;
+    }
+    QVERIFY(waitedFor.isEmpty());
+    QVERIFY(!restored);
+    QVERIFY(failed);
+    QCOMPARE(failed->kind, Failure::Kind::NoAnswer);
+    QCOMPARE(failed->file, storePath(store));
+    for (const int language : {0, 1}) {
+        const QString message = failureMessage(*failed, saving, language, {});
+        QVERIFY2(message.contains(storePath(store)), qPrintable(message));
+        QVERIFY2(message.contains(language == 0 ? u"does not answer"_s : u"ne répond pas"_s), qPrintable(message));
+        for (const QString& untrue : {u"damaged"_s, u"moved away"_s, u"endommagé"_s, u"déplacé"_s})
+            QVERIFY2(!message.contains(untrue), qPrintable(message));
+    }
     QCOMPARE(readAll(storePath(store)), before);
 }
 
