@@ -2,8 +2,7 @@
 
 #include <QFileInfo>
 
-#include <cups/cups.h>
-#include <cups/pwg.h>
+#include "platform/print/cups_library.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -57,6 +56,8 @@ const char* noPassword(const char*, http_t*, const char*, const char*, void*)
 
 QString serverAddress()
 {
+    if (!cupsLibrary()) // where it would be looked for first
+        return qEnvironmentVariable("CUPS_SERVER", QStringLiteral("/run/cups/cups.sock"));
     // The client library keeps the address a thread first read: read it anew, as the connections
     // of each errand's thread do.
     cupsSetServer(nullptr);
@@ -265,6 +266,13 @@ DefaultPrinter findDefaultPrinter(std::chrono::milliseconds limit, const std::at
     Bound bound{Clock::now() + limit, &giveUp};
     DefaultPrinter r;
     r.server = serverAddress();
+    if (!cupsLibrary()) {
+        // Without its client library the service cannot be asked: on a computer without one,
+        // no printer; else one that cannot be reached, the system's reason told.
+        r.status = serviceInstalled() ? DefaultPrinter::Status::Unreachable : DefaultPrinter::Status::NoPrinter;
+        r.reason = cupsLibraryError();
+        return r;
+    }
     Connection http = connect(bound);
     if (!http) {
         if (giveUp.load() || Clock::now() >= bound.deadline) {
@@ -309,6 +317,11 @@ Handover handOver(const QString& printer, const QString& title, const QByteArray
 {
     Bound bound{Clock::now() + stallLimit, &giveUp};
     Handover r;
+    if (!cupsLibrary()) {
+        r.status = Handover::Status::Unreachable;
+        r.reason = cupsLibraryError();
+        return r;
+    }
     const auto failed = [&](http_t* http) {
         if (bound.gaveUp || giveUp.load())
             r.status = Handover::Status::Cancelled;

@@ -6,6 +6,8 @@
 // them ever waits for an answer longer than it is told to, and each gives up soon after giveUp
 // is set from another thread. The printer runs them on a thread of their own, so that the
 // windows go on meanwhile. Nothing here asks the user anything (no password is ever prompted).
+// The client library is opened by the first of them; where it cannot be, the service counts as
+// one that cannot be reached, the system's reason told.
 #include <QMarginsF>
 #include <QSizeF>
 #include <QString>
