@@ -19,7 +19,6 @@
     F(cupsEncryption)                                                                                                  \
     F(cupsFinishDocument)                                                                                              \
     F(cupsFreeOptions)                                                                                                 \
-    F(cupsGetDefault2)                                                                                                 \
     F(cupsLastError)                                                                                                   \
     F(cupsLastErrorString)                                                                                             \
     F(cupsParseOptions)                                                                                                \
@@ -78,7 +77,6 @@ inline const CupsLibrary& cups()
 #define cupsEncryption (::kiv::printservice::cups().cupsEncryption)
 #define cupsFinishDocument (::kiv::printservice::cups().cupsFinishDocument)
 #define cupsFreeOptions (::kiv::printservice::cups().cupsFreeOptions)
-#define cupsGetDefault2 (::kiv::printservice::cups().cupsGetDefault2)
 #define cupsLastError (::kiv::printservice::cups().cupsLastError)
 #define cupsLastErrorString (::kiv::printservice::cups().cupsLastErrorString)
 #define cupsParseOptions (::kiv::printservice::cups().cupsParseOptions)
