@@ -154,8 +154,9 @@ QString PrintServer::start()
     const QString filter = d + QStringLiteral("/bin/passthrough");
     writeText(filter,
               QStringLiteral("#!/bin/sh\n"
-                             "# Keeps each job's document as the queue received it, and hands it on.\n"
+                             "# Keeps each job's document as the queue received it, and its options, and hands it on.\n"
                              "out=\"%1/jobs/$PRINTER-$1.pdf\"\n"
+                             "printf '%s\\n' \"$5\" > \"%1/jobs/$PRINTER-$1.options\"\n"
                              "if [ -n \"$6\" ]; then cat \"$6\" > \"$out\"; else cat > \"$out\"; fi\n"
                              "exec cat \"$out\"\n")
                   .arg(d),
@@ -297,6 +298,12 @@ QByteArray PrintServer::document(const QString& job) const
 {
     QFile f(dir_.path() + QStringLiteral("/jobs/%1.pdf").arg(job));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList PrintServer::options(const QString& job) const
+{
+    QFile f(dir_.path() + QStringLiteral("/jobs/%1.options").arg(job));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).simplified().split(u' ', Qt::SkipEmptyParts) : QStringList();
 }
 
 QStringList PrintServer::documents() const

@@ -58,6 +58,8 @@ public:
     // "pending", "held", "processing", "stopped" for one still under way after half a minute.
     QString state(const QString& job) const { return states_.value(job); }
     QByteArray document(const QString& job) const;
+    // The options a printed job's queue received with it, each "name=value" ("sides=one-sided").
+    QStringList options(const QString& job) const;
     // The documents every queue received, in order of their jobs.
     QStringList documents() const;
     // The scheduler's error log, for a test that fails.

@@ -1,16 +1,19 @@
 #include "platform/print/print_service.h"
 
+#include <QFile>
 #include <QFileInfo>
 
-#include <cups/cups.h>
-#include <cups/pwg.h>
+#include "platform/print/cups_library.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <netdb.h>
 #include <poll.h>
+#include <pwd.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -57,6 +60,8 @@ const char* noPassword(const char*, http_t*, const char*, const char*, void*)
 
 QString serverAddress()
 {
+    if (!cupsLibrary()) // where it would be looked for first
+        return qEnvironmentVariable("CUPS_SERVER", QStringLiteral("/run/cups/cups.sock"));
     // The client library keeps the address a thread first read: read it anew, as the connections
     // of each errand's thread do.
     cupsSetServer(nullptr);
@@ -169,16 +174,25 @@ QString printerUri(const QString& name)
 
 constexpr double kPointsPer100thMm = 72.0 / 2540.0;
 
-std::optional<Paper> paperOfMediaName(const char* name)
+// A paper by any of its names ("iso_a4_210x297mm", "A4", "a4"), or null.
+pwg_media_t* mediaNamed(const char* name)
 {
     if (!name || !*name)
-        return std::nullopt;
+        return nullptr;
     pwg_media_t* media = pwgMediaForPWG(name);
     if (!media)
         media = pwgMediaForPPD(name);
     if (!media)
         media = pwgMediaForLegacy(name);
     if (!media || media->width <= 0 || media->length <= 0)
+        return nullptr;
+    return media;
+}
+
+std::optional<Paper> paperOfMediaName(const char* name)
+{
+    pwg_media_t* media = mediaNamed(name);
+    if (!media)
         return std::nullopt;
     Paper paper;
     paper.size = QSizeF(media->width * kPointsPer100thMm, media->length * kPointsPer100thMm);
@@ -222,6 +236,56 @@ std::optional<Paper> paperOf(ipp_t* attributes)
     return paper;
 }
 
+// The paper the user's options name for the printer ("media=A4", "media=a4,tray1",
+// "PageSize=A4"), with the edges the printer gives for that size, else a quarter inch; none when
+// they name no paper known.
+std::optional<Paper> paperOf(ipp_t* attributes, const JobOptions& options)
+{
+    QString named;
+    for (const char* option : {"media", "PageSize"}) {
+        for (const auto& [name, value] : options)
+            if (named.isEmpty() && name.compare(QLatin1String(option), Qt::CaseInsensitive) == 0)
+                named = value;
+    }
+    for (const QString& part : named.split(u',', Qt::SkipEmptyParts)) {
+        pwg_media_t* pwg = mediaNamed(part.trimmed().toUtf8().constData());
+        if (!pwg)
+            continue;
+        std::optional<Paper> paper = paperOfMediaName(pwg->pwg ? pwg->pwg : part.trimmed().toUtf8().constData());
+        if (!paper)
+            continue;
+        // The printer's edges for each size it takes, as its media database tells them.
+        ipp_attribute_t* sizes = ippFindAttribute(attributes, "media-col-database", IPP_TAG_BEGIN_COLLECTION);
+        for (int i = 0; sizes && i < ippGetCount(sizes); ++i) {
+            ipp_t* media = ippGetCollection(sizes, i);
+            ipp_attribute_t* size = media ? ippFindAttribute(media, "media-size", IPP_TAG_BEGIN_COLLECTION) : nullptr;
+            ipp_t* dimensions = size ? ippGetCollection(size, 0) : nullptr;
+            ipp_attribute_t* x = dimensions ? ippFindAttribute(dimensions, "x-dimension", IPP_TAG_INTEGER) : nullptr;
+            ipp_attribute_t* y = dimensions ? ippFindAttribute(dimensions, "y-dimension", IPP_TAG_INTEGER) : nullptr;
+            // Within a millimetre: a printer's description may round a size to whole points.
+            if (!x || !y || std::abs(ippGetInteger(x, 0) - pwg->width) > 100 || std::abs(ippGetInteger(y, 0) - pwg->length) > 100)
+                continue;
+            const char* names[] = {"media-left-margin", "media-top-margin", "media-right-margin", "media-bottom-margin"};
+            double edge[4];
+            bool all = true;
+            for (int e = 0; e < 4; ++e) {
+                ipp_attribute_t* m = ippFindAttribute(media, names[e], IPP_TAG_INTEGER);
+                all = all && m;
+                edge[e] = m ? std::max(ippGetInteger(m, 0), 0) * kPointsPer100thMm : 0;
+            }
+            const QMarginsF margins(edge[0], edge[1], edge[2], edge[3]);
+            // Edges that leave less than half the sheet are not believed.
+            if (all && margins.left() + margins.right() <= paper->size.width() / 2
+                && margins.top() + margins.bottom() <= paper->size.height() / 2) {
+                paper->margins = margins;
+                break;
+            }
+        }
+        return paper;
+    }
+    return std::nullopt;
+}
+
 // The names of the printers the service has.
 QStringList printerNames(http_t* http)
 {
@@ -255,6 +319,124 @@ DefaultPrinter failedLookup(DefaultPrinter r, const Bound& bound, http_t* http)
 
 } // namespace
 
+// ---- the printer the user chose ------------------------------------------------------------
+
+namespace {
+
+// The lpoptions files the client library reads, the computer's first (in the service's settings
+// folder), then the user's, whose lines win.
+struct OptionsFiles {
+    QString computer;
+    QString user;
+};
+
+OptionsFiles optionsFiles()
+{
+    OptionsFiles files;
+    files.computer = qEnvironmentVariable("CUPS_SERVERROOT", QStringLiteral("/etc/cups")) + QStringLiteral("/lpoptions");
+    QString home = qEnvironmentVariable("HOME");
+    if (home.isEmpty())
+        if (const passwd* user = ::getpwuid(::getuid()))
+            home = QFile::decodeName(user->pw_dir);
+    if (!home.isEmpty())
+        files.user = home + QStringLiteral("/.cups/lpoptions");
+    return files;
+}
+
+// A line of an lpoptions file that names a printer ("Default office/draft media=A4 sides=...",
+// "Dest office number-up=2"); the others are not kept.
+struct OptionsLine {
+    bool isDefault = false;
+    QString name;
+    QString instance;
+    QByteArray options; // the rest of the line, as the client library parses options
+};
+
+std::vector<OptionsLine> optionsLines(const QString& path)
+{
+    std::vector<OptionsLine> lines;
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return lines;
+    const auto word = [](QByteArray& rest) {
+        rest = rest.trimmed();
+        qsizetype end = 0;
+        while (end < rest.size() && !std::isspace(static_cast<unsigned char>(rest[end])))
+            ++end;
+        const QByteArray w = rest.left(end);
+        rest = rest.mid(end).trimmed();
+        return w;
+    };
+    while (!file.atEnd()) {
+        QByteArray rest = file.readLine(64 * 1024);
+        const QByteArray keyword = word(rest).toLower();
+        if (keyword != "default" && keyword != "dest")
+            continue;
+        const QString printer = QString::fromUtf8(word(rest));
+        if (printer.isEmpty())
+            continue;
+        OptionsLine line;
+        line.isDefault = keyword == "default";
+        line.name = printer.section(u'/', 0, 0);
+        line.instance = printer.section(u'/', 1);
+        line.options = rest;
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+struct Choice {
+    QString name;
+    QString instance;
+    QString by; // "LPDEST", "PRINTER" or the lpoptions file
+};
+
+// The printer the user chose for themselves, where lp looks for it: LPDEST, else PRINTER (unless
+// it is "lp", the old name of whatever the default was), else the first Default line of the
+// user's lpoptions, else of the computer's. A variable set empty chooses nothing.
+std::optional<Choice> userChoice(const OptionsFiles& files)
+{
+    const auto named = [](const QString& printer, const QString& by) {
+        return Choice{printer.section(u'/', 0, 0), printer.section(u'/', 1), by};
+    };
+    const QString lpdest = qEnvironmentVariable("LPDEST");
+    if (!lpdest.isEmpty())
+        return named(lpdest, QStringLiteral("LPDEST"));
+    const QString printer = qEnvironmentVariable("PRINTER");
+    if (!printer.isEmpty() && printer != u"lp")
+        return named(printer, QStringLiteral("PRINTER"));
+    for (const QString& path : {files.user, files.computer})
+        for (const OptionsLine& line : optionsLines(path))
+            if (line.isDefault)
+                return Choice{line.name, line.instance, path};
+    return std::nullopt;
+}
+
+// The user's options for a printer (and instance) from both lpoptions files, the user's winning.
+// As lp does it, for a printer the user chose only the first line that names it counts in each
+// file; for the service's default, every line that names it, in turn.
+JobOptions optionsFor(const OptionsFiles& files, const QString& name, const QString& instance, bool chosen)
+{
+    int count = 0;
+    cups_option_t* options = nullptr;
+    for (const QString& path : {files.computer, files.user}) {
+        for (const OptionsLine& line : optionsLines(path)) {
+            if (line.name.compare(name, Qt::CaseInsensitive) != 0 || line.instance.compare(instance, Qt::CaseInsensitive) != 0)
+                continue;
+            count = cupsParseOptions(line.options.constData(), count, &options);
+            if (chosen)
+                break;
+        }
+    }
+    JobOptions result;
+    for (int i = 0; i < count; ++i)
+        result.append({QString::fromUtf8(options[i].name), QString::fromUtf8(options[i].value)});
+    cupsFreeOptions(count, options);
+    return result;
+}
+
+} // namespace
+
 bool serviceInstalled()
 {
     return QFileInfo::exists(QStringLiteral("/usr/sbin/cupsd")) || QFileInfo::exists(QStringLiteral("/etc/cups/cupsd.conf"));
@@ -265,6 +447,16 @@ DefaultPrinter findDefaultPrinter(std::chrono::milliseconds limit, const std::at
     Bound bound{Clock::now() + limit, &giveUp};
     DefaultPrinter r;
     r.server = serverAddress();
+    if (!cupsLibrary()) {
+        // Without its client library the service cannot be asked: on a computer without one,
+        // no printer; else one that cannot be reached, the system's reason told.
+        r.status = serviceInstalled() ? DefaultPrinter::Status::Unreachable : DefaultPrinter::Status::NoPrinter;
+        r.reason = cupsLibraryError();
+        return r;
+    }
+    // The user's choice needs no service: it is read first.
+    const OptionsFiles files = optionsFiles();
+    const std::optional<Choice> choice = userChoice(files);
     Connection http = connect(bound);
     if (!http) {
         if (giveUp.load() || Clock::now() >= bound.deadline) {
@@ -278,10 +470,27 @@ DefaultPrinter findDefaultPrinter(std::chrono::milliseconds limit, const std::at
         return r;
     }
 
-    const char* name = cupsGetDefault2(http.get());
-    if (!name) {
-        if (cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND)
+    // The printer chosen, else the service's default, with its paper (and the sizes it takes, for
+    // a paper the user's options name).
+    static const char* const wanted[] = {"printer-name", "media-default", "media-col-default", "media-col-database"};
+    ipp_t* request = ippNewRequest(choice ? IPP_OP_GET_PRINTER_ATTRIBUTES : IPP_OP_CUPS_GET_DEFAULT);
+    if (choice) {
+        r.name = choice->name;
+        r.instance = choice->instance;
+        r.chosenBy = choice->by;
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(r.name).toUtf8().constData());
+    }
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 4, nullptr, wanted);
+    Ipp response(cupsDoRequest(http.get(), request, "/"));
+    if (!response || !ippSucceeded(cupsLastError())) {
+        const bool notFound = cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND && !bound.timedOut && !bound.gaveUp && answeredWithError(http.get());
+        if (!notFound)
             return failedLookup(r, bound, http.get());
+        if (choice) {
+            r.status = DefaultPrinter::Status::ChosenMissing;
+            r.reason = lastReason();
+            return r;
+        }
         // No default: are there printers at all?
         r.printers = printerNames(http.get());
         if (r.printers.isEmpty() && cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE && cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND)
@@ -289,26 +498,30 @@ DefaultPrinter findDefaultPrinter(std::chrono::milliseconds limit, const std::at
         r.status = r.printers.isEmpty() ? DefaultPrinter::Status::NoPrinter : DefaultPrinter::Status::NoDefault;
         return r;
     }
-    r.name = QString::fromUtf8(name);
-
-    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(r.name).toUtf8().constData());
-    static const char* const wanted[] = {"printer-name", "media-default", "media-col-default"};
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, wanted);
-    Ipp response(cupsDoRequest(http.get(), request, "/"));
-    if (!response || !ippSucceeded(cupsLastError()))
+    // The printer's name as the service writes it (a choice may write it in other letter case).
+    if (ipp_attribute_t* a = ippFindAttribute(response.get(), "printer-name", IPP_TAG_NAME); a && ippGetString(a, 0, nullptr))
+        r.name = QString::fromUtf8(ippGetString(a, 0, nullptr));
+    if (r.name.isEmpty())
         return failedLookup(r, bound, http.get());
-    r.paper = paperOf(response.get());
+    r.options = optionsFor(files, r.name, r.instance, choice.has_value());
+    r.paper = paperOf(response.get(), r.options);
+    if (!r.paper)
+        r.paper = paperOf(response.get());
     r.status = DefaultPrinter::Status::Found;
     return r;
 }
 
 Handover handOver(const QString& printer, const QString& title, const QByteArray& pdf, const QString& media,
                   std::chrono::milliseconds stallLimit, const std::atomic<bool>& giveUp,
-                  const std::function<void(qint64)>& taken)
+                  const std::function<void(qint64)>& taken, const JobOptions& userOptions)
 {
     Bound bound{Clock::now() + stallLimit, &giveUp};
     Handover r;
+    if (!cupsLibrary()) {
+        r.status = Handover::Status::Unreachable;
+        r.reason = cupsLibraryError();
+        return r;
+    }
     const auto failed = [&](http_t* http) {
         if (bound.gaveUp || giveUp.load())
             r.status = Handover::Status::Cancelled;
@@ -340,6 +553,8 @@ Handover handOver(const QString& printer, const QString& title, const QByteArray
     const QByteArray jobName = title.toUtf8();
     cups_option_t* options = nullptr;
     int count = 0;
+    for (const auto& [option, value] : userOptions)
+        count = cupsAddOption(option.toUtf8().constData(), value.toUtf8().constData(), count, &options);
     if (!media.isEmpty())
         count = cupsAddOption("media", media.toUtf8().constData(), count, &options);
     const int job = cupsCreateJob(http.get(), name.constData(), jobName.constData(), count, options);

@@ -6,6 +6,8 @@
 // them ever waits for an answer longer than it is told to, and each gives up soon after giveUp
 // is set from another thread. The printer runs them on a thread of their own, so that the
 // windows go on meanwhile. Nothing here asks the user anything (no password is ever prompted).
+// The client library is opened by the first of them; where it cannot be, the service counts as
+// one that cannot be reached, the system's reason told.
 #include <QMarginsF>
 #include <QSizeF>
 #include <QString>
@@ -14,8 +16,12 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace kiv::printservice {
+
+// Options of a job as the print service takes them, by name: ("media", "A4"), ("sides", ...).
+using JobOptions = QList<std::pair<QString, QString>>;
 
 // A sheet as a printer takes it, in points: its size and the edges it cannot print on.
 struct Paper {
@@ -32,17 +38,25 @@ struct DefaultPrinter {
         Unreachable,  // the service could not be reached (server, reason)
         NotAnswering, // the service took the connection but did not answer in time (server)
         Failed,       // the service answered with an error (reason); name: the default it named
+        ChosenMissing, // the printer the user chose (name, instance, chosenBy) is not on the service
     };
     Status status = Status::Failed;
-    QString name;
+    QString name;     // the printer (the print service's queue)
+    QString instance; // the user's instance of it ("draft" of "office/draft"), when one was chosen
     std::optional<Paper> paper;
+    JobOptions options; // the user's own options for it (lpoptions), to go with each job
+    QString chosenBy;   // where the user chose it: "LPDEST", "PRINTER" or the lpoptions file; empty
+                        // for the service's own default
     QStringList printers;
     QString reason;
     QString server; // the service asked, as its address is written ("/run/cups/cups.sock", "host:631")
 };
 
-// The default printer of the user: the one the user chose for themselves (LPDEST, PRINTER, their
-// lpoptions), else the service's default. `limit` bounds the whole search.
+// The default printer of the user, as the desktop's own lp finds it: the one the user chose for
+// themselves (LPDEST, else PRINTER unless it is "lp", else the Default of their ~/.cups/lpoptions,
+// else of the computer's lpoptions), else the service's default; with the options the lpoptions
+// files give it, and the paper its "media" option names when it names one. `limit` bounds the
+// whole search.
 DefaultPrinter findDefaultPrinter(std::chrono::milliseconds limit, const std::atomic<bool>& giveUp);
 
 struct Handover {
@@ -60,12 +74,12 @@ struct Handover {
 };
 
 // Hands a PDF document to the printer as one job named title, on the given paper (media, when
-// known). The service may go `stallLimit` without taking more of it; `taken` is told the bytes it
-// has taken so far, piece by piece. Once giveUp is set the handover stops and a job already
-// begun is cancelled.
+// known), with the user's options for it. The service may go `stallLimit` without taking more of
+// it; `taken` is told the bytes it has taken so far, piece by piece. Once giveUp is set the
+// handover stops and a job already begun is cancelled.
 Handover handOver(const QString& printer, const QString& title, const QByteArray& pdf, const QString& media,
                   std::chrono::milliseconds stallLimit, const std::atomic<bool>& giveUp,
-                  const std::function<void(qint64 taken)>& taken = {});
+                  const std::function<void(qint64 taken)>& taken = {}, const JobOptions& userOptions = {});
 
 // The address of the print service asked, as it is written ("/run/cups/cups.sock", "host:631").
 QString serverAddress();

@@ -454,6 +454,11 @@ PdfReason reasonOf(const printservice::DefaultPrinter& p)
                         .arg(orNoReason(p.reason))};
         return {tr2(u"The default printer \"%1\" could not be used: %2", u"L'imprimante par défaut « %1 » n'a pas pu être utilisée : %2")
                     .arg(p.name, orNoReason(p.reason))};
+    case S::ChosenMissing:
+        return {tr2(u"The printer \"%1\", chosen as the default one by %2, does not exist on the print service of this computer.",
+                    u"L'imprimante « %1 », choisie comme imprimante par défaut par %2, n'existe pas sur le service "
+                    u"d'impression de cet ordinateur.")
+                    .arg(p.instance.isEmpty() ? p.name : p.name + u'/' + p.instance, QDir::toNativeSeparators(p.chosenBy))};
     }
     return {};
 }
@@ -997,9 +1002,10 @@ PrintOutcome printThrough(const QString& title, Layout&& layout, PrintProgress& 
     const QByteArray pdf = memory.data();
     const QString printerName = found.name;
     const QString media = found.paper ? found.paper->media : QString();
+    const printservice::JobOptions options = found.options;
     Errand<printservice::Handover> handover([=](const std::atomic<bool>& giveUp, std::atomic<qint64>& sent) {
         return printservice::handOver(printerName, title.isEmpty() ? QStringLiteral("Kiv_2000") : title, pdf, media,
-                                      kStallLimit, giveUp, [&sent](qint64 taken) { sent.store(taken); });
+                                      kStallLimit, giveUp, [&sent](qint64 taken) { sent.store(taken); }, options);
     });
     // Past its own limit for a stall, the errand is waited for a little more, then left alone.
     QElapsedTimer still;

@@ -141,6 +141,8 @@ private slots:
     void notPrinted();
     void refusedOnAFullDisk_data();
     void refusedOnAFullDisk();
+    void userChoice_data();
+    void userChoice();
     void serviceThatNeverAnswers();
     void cancelWhileDrawn();
     void cancelWhileHandedOver();
@@ -389,6 +391,130 @@ void TstPrintService::refusedOnAFullDisk()
              qPrintable(text));
     QCOMPARE(server.documents(), QStringList());
     QCOMPARE(QDir(home.documents()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), QStringList());
+}
+
+void TstPrintService::userChoice_data()
+{
+    // The service's default is Hall (Letter); LetterDesk (Letter) and A4Desk (A4) are the others.
+    QTest::addColumn<QString>("lpdest");       // unset when null
+    QTest::addColumn<QString>("printerVar");   // PRINTER; unset when null
+    QTest::addColumn<QString>("userFile");     // ~/.cups/lpoptions
+    QTest::addColumn<QString>("computerFile"); // the service's settings folder's lpoptions
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("queue");    // where the job goes; empty: nowhere, the PDF saved
+    QTest::addColumn<QSizeF>("size");      // its sheet, in points
+    QTest::addColumn<QPointF>("topLeft");  // its printable area's top left corner
+    QTest::addColumn<QString>("option");   // one the queue receives with the job
+    QTest::addColumn<QString>("says");     // what is told instead; <home>: the user's home
+    const QString none;
+    const QSizeF letter(612, 792), a4(595, 842);
+    const QPointF letterTopLeft(12, 12), a4TopLeft(14.17, 28.35);
+    QTest::newRow("user's lpoptions Default") << none << none << u"Default A4Desk\n"_s << u""_s << 0 << u"A4Desk"_s << a4
+                                              << a4TopLeft << u""_s << u""_s;
+    QTest::newRow("computer's lpoptions Default") << none << none << u""_s << u"Default A4Desk\n"_s << 0 << u"A4Desk"_s << a4
+                                                  << a4TopLeft << u""_s << u""_s;
+    QTest::newRow("user's lpoptions over the computer's")
+        << none << none << u"# mine\n  Default   LetterDesk\nDefault A4Desk\n"_s << u"Default A4Desk\n"_s << 0 << u"LetterDesk"_s
+        << letter << letterTopLeft << u""_s << u""_s;
+    QTest::newRow("LPDEST over lpoptions") << u"A4Desk"_s << none << u"Default LetterDesk\n"_s << u""_s << 0 << u"A4Desk"_s << a4
+                                           << a4TopLeft << u""_s << u""_s;
+    QTest::newRow("LPDEST over PRINTER") << u"LetterDesk"_s << u"A4Desk"_s << u""_s << u""_s << 0 << u"LetterDesk"_s << letter
+                                         << letterTopLeft << u""_s << u""_s;
+    QTest::newRow("PRINTER over lpoptions") << none << u"A4Desk"_s << u"Default LetterDesk\n"_s << u""_s << 0 << u"A4Desk"_s << a4
+                                            << a4TopLeft << u""_s << u""_s;
+    QTest::newRow("PRINTER lp chooses nothing") << none << u"lp"_s << u"Default A4Desk\n"_s << u""_s << 0 << u"A4Desk"_s << a4
+                                                << a4TopLeft << u""_s << u""_s;
+    // An instance: its printer, with its options, on the paper they name.
+    QTest::newRow("instance by lpoptions")
+        << none << none << u"Default LetterDesk/draft media=A4 sides=two-sided-long-edge\nDest LetterDesk number-up=2\n"_s << u""_s
+        << 0 << u"LetterDesk"_s << a4 << a4TopLeft << u"sides=two-sided-long-edge"_s << u""_s;
+    QTest::newRow("instance by LPDEST")
+        << u"A4Desk/draft"_s << none << u"Default LetterDesk\nDest A4Desk/draft media=Letter sides=two-sided-short-edge\n"_s << u""_s
+        << 0 << u"A4Desk"_s << letter << letterTopLeft << u"sides=two-sided-short-edge"_s << u""_s;
+    QTest::newRow("user's options for the service's default")
+        << none << none << u"Dest Hall sides=two-sided-long-edge\n"_s << u""_s << 0 << u"Hall"_s << letter << letterTopLeft
+        << u"sides=two-sided-long-edge"_s << u""_s;
+    // A choice of a printer the service does not have: told, never printed elsewhere.
+    QTest::newRow("chosen printer missing, lpoptions")
+        << none << none << u"Default Nowhere\n"_s << u""_s << 0 << u""_s << QSizeF() << QPointF() << u""_s
+        << u"The printer \"Nowhere\", chosen as the default one by <home>/.cups/lpoptions, does not exist on the print "
+           u"service of this computer.\n\nThe document was saved as a PDF file:\n\n"_s;
+    QTest::newRow("chosen instance missing, LPDEST, French")
+        << u"Nowhere/draft"_s << none << u""_s << u""_s << 1 << u""_s << QSizeF() << QPointF() << u""_s
+        << u"L'imprimante « Nowhere/draft », choisie comme imprimante par défaut par LPDEST, n'existe pas sur le service "
+           u"d'impression de cet ordinateur.\n\nLe document a été enregistré en fichier PDF :\n\n"_s;
+}
+
+// The printer the user chose for themselves, found where the desktop's own lp finds it: the job
+// goes to that queue with the user's options for it, laid out on its paper, and nothing is saved
+// in the documents folder; a choice the service does not have is told by its name, nothing is
+// printed anywhere, and the document is saved.
+void TstPrintService::userChoice()
+{
+    QFETCH(QString, lpdest);
+    QFETCH(QString, printerVar);
+    QFETCH(QString, userFile);
+    QFETCH(QString, computerFile);
+    QFETCH(int, language);
+    QFETCH(QString, queue);
+    QFETCH(QSizeF, size);
+    QFETCH(QPointF, topLeft);
+    QFETCH(QString, option);
+    QFETCH(QString, says);
+    kivtest::Program program;
+    gLanguage = static_cast<std::int16_t>(language);
+    TempHome home;
+    PrintServer server({{u"Hall"_s, u"Letter"_s, true, true}, {u"LetterDesk"_s, u"Letter"_s, true, false}, {u"A4Desk"_s, u"A4"_s, true, false}});
+    const QString started = server.start();
+    QVERIFY2(started.isEmpty(), qPrintable(started));
+    const QString homePath = qEnvironmentVariable("HOME");
+    const auto write = [](const QString& path, const QString& text) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write(text.toUtf8()) == text.toUtf8().size();
+    };
+    if (!userFile.isEmpty())
+        QVERIFY(write(homePath + u"/.cups/lpoptions"_s, userFile));
+    if (!computerFile.isEmpty())
+        QVERIFY(write(server.folder() + u"/conf/lpoptions"_s, computerFile));
+    if (!lpdest.isNull())
+        qputenv("LPDEST", lpdest.toUtf8()); // put back as it was by the server's end
+    if (!printerVar.isNull())
+        qputenv("PRINTER", printerVar.toUtf8());
+
+    kiv::QtPrinter printer(kiv::QtPrinter::Target::System, 0);
+    program.dialogs.answer(kiv::vbOK);
+    const kiv::PrintOutcome outcome = printer.print(shortDocument());
+
+    if (queue.isEmpty()) {
+        QCOMPARE(program.dialogs.prompts().size(), std::size_t(1));
+        const QString told = program.dialogs.last().text;
+        QVERIFY2(told.startsWith(says.replace(u"<home>"_s, QDir::toNativeSeparators(homePath))), qPrintable(told));
+        QCOMPARE(outcome.status, kiv::PrintOutcome::Status::SavedAsPdf);
+        QCOMPARE(namedFile(told), QDir::toNativeSeparators(outcome.pdfPath));
+        QCOMPARE(pdfsIn(home.documents()), QStringList{QFileInfo(outcome.pdfPath).fileName()});
+        QVERIFY(wordsOf(outcome.pdfPath).contains(u"word40"_s));
+        QCOMPARE(server.jobs(), QStringList());
+        return;
+    }
+    QVERIFY2(program.dialogs.prompts().empty(), qPrintable(program.dialogs.texts().join(u"\n---\n")));
+    QCOMPARE(outcome.status, kiv::PrintOutcome::Status::Printed);
+    QCOMPARE(server.jobs(), QStringList{queue + u"-1"_s});
+    QVERIFY(!QFileInfo::exists(home.documents()) || pdfsIn(home.documents()).isEmpty());
+    const QString document = server.documents().value(0);
+    const QSizeF sheet = pageSize(document);
+    QVERIFY2(qAbs(sheet.width() - size.width()) < 1 && qAbs(sheet.height() - size.height()) < 1,
+             qPrintable(u"%1 x %2"_s.arg(sheet.width()).arg(sheet.height())));
+    double left = 1e9, top = 1e9;
+    for (const kivtest::PdfWord& w : kivtest::pdfWords(document)) {
+        left = std::min(left, w.x);
+        top = std::min(top, w.y);
+    }
+    QVERIFY2(qAbs(left - topLeft.x()) < 0.1, qPrintable(QString::number(left, 'f', 3)));
+    QVERIFY2(top >= topLeft.y() - 0.5 && top < topLeft.y() + 3, qPrintable(QString::number(top)));
+    const QStringList options = server.options(queue + u"-1"_s);
+    if (!option.isEmpty())
+        QVERIFY2(options.contains(option), qPrintable(options.join(u' ')));
 }
 
 // A print service that takes the connection and never answers: the printout returns within
