@@ -1020,9 +1020,10 @@ PrintOutcome printThrough(const QString& title, Layout&& layout, PrintProgress& 
     memory.close();
     const QByteArray pdf = memory.data();
     const QString printerName = found.name;
+    const QString jobName = title.isEmpty() ? QStringLiteral("Kiv_2000") : title; // as the printer lists the job
     const QString media = found.paper ? found.paper->media : QString();
     Errand<printservice::Handover> handover([=](const std::atomic<bool>& giveUp, std::atomic<qint64>& sent) {
-        return printservice::handOver(printerName, title.isEmpty() ? QStringLiteral("Kiv_2000") : title, pdf, media,
+        return printservice::handOver(printerName, jobName, pdf, media,
                                       kStallLimit, giveUp, [&sent](qint64 taken) { sent.store(taken); });
     });
     // Past its own limit for a stall, the errand is waited for a little more, then told to give up.
@@ -1072,7 +1073,7 @@ PrintOutcome printThrough(const QString& title, Layout&& layout, PrintProgress& 
         return PrintOutcome{PrintOutcome::Status::Printed, QString()};
     case H::Cancelled:
         if (result.left == Left::Unknown)
-            MsgBox(cancelFailedMessage(printerName, result.job, title), vbOKOnly + vbExclamation);
+            MsgBox(cancelFailedMessage(printerName, result.job, jobName), vbOKOnly + vbExclamation);
         else
             MsgBox(cancelledMessage(), vbOKOnly + vbInformation);
         return PrintOutcome{PrintOutcome::Status::Cancelled, QString()};
@@ -1084,7 +1085,7 @@ PrintOutcome printThrough(const QString& title, Layout&& layout, PrintProgress& 
                vbOKOnly + vbInformation);
         return PrintOutcome{PrintOutcome::Status::Cancelled, QString()};
     default:
-        return savedInstead(title, pdf, reasonOf(result, printerName, title));
+        return savedInstead(title, pdf, reasonOf(result, printerName, jobName));
     }
 }
 
