@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <QtEndian>
 
 #include <cups/cups.h>
 
@@ -382,52 +383,130 @@ bool sendAll(int fd, const char* data, ssize_t size)
     return true;
 }
 
-// Whether the bytes begin an IPP Send-Document request: the end of the HTTP header or of a chunk's
-// size, then the IPP version (1.1, 2.0 or 2.1) and the operation 0x0006.
-bool beginsSendDocument(const QByteArray& seen)
+// Whether the bytes begin an IPP request of the operation `op` (0x0005 Create-Job, 0x0006
+// Send-Document): the end of the HTTP header or of a chunk's size, then the IPP version (1.1, 2.0
+// or 2.1) and the operation. Where the request's id begins, or -1.
+qsizetype requestBegun(const QByteArray& seen, char op)
 {
-    for (const char* start : {"\r\n\x01\x01\x00\x06", "\r\n\x02\x00\x00\x06", "\r\n\x02\x01\x00\x06"})
-        if (seen.contains(QByteArray(start, 6)))
-            return true;
-    return false;
+    for (const char* start : {"\r\n\x01\x01\x00", "\r\n\x02\x00\x00", "\r\n\x02\x01\x00"}) {
+        const qsizetype at = seen.indexOf(QByteArray(start, 5) + op);
+        if (at >= 0)
+            return at + 6;
+    }
+    return -1;
 }
 
-// One connection of the client's: passed on to `upstream` until it begins to send a document,
-// or, with no upstream, held from the start. A held connection is read and nothing of it goes
-// anywhere, until the client closes it or the service goes.
-void relay(int client, const QString& upstream, std::atomic<bool>& stop, std::atomic<int>& held)
+// The service's answer to a request (its id) that it refuses, as an HTTP response.
+QByteArray refusal(quint32 requestId)
 {
+    ipp_t* answer = ippNew();
+    ippSetVersion(answer, 2, 0);
+    ippSetStatusCode(answer, IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED);
+    ippSetRequestId(answer, static_cast<int>(requestId));
+    ippAddString(answer, IPP_TAG_OPERATION, IPP_TAG_CHARSET, "attributes-charset", nullptr, "utf-8");
+    ippAddString(answer, IPP_TAG_OPERATION, IPP_TAG_LANGUAGE, "attributes-natural-language", nullptr, "en");
+    ippAddString(answer, IPP_TAG_OPERATION, IPP_TAG_TEXT, "status-message", nullptr, "The test service refuses this document");
+    QByteArray body;
+    ippWriteIO(
+        &body,
+        [](void* to, ipp_uchar_t* data, size_t size) -> ssize_t {
+            static_cast<QByteArray*>(to)->append(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+            return static_cast<ssize_t>(size);
+        },
+        1, nullptr, answer);
+    ippDelete(answer);
+    return "HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n"
+           + body;
+}
+
+} // namespace
+
+struct HoldingPrintService::Relay {
+    Behaviour behaviour = Behaviour::Hold;
+    std::atomic<bool> stop{false};
+    std::atomic<int> held{0};
+    std::atomic<qint64> passed{0};
+    std::thread acceptor;
+    std::mutex mutex;
+    std::vector<std::thread> connections;
+};
+
+namespace {
+
+// One connection of the client's: passed on to `upstream` until the request its behaviour is
+// about, or, with no upstream, held from the start. A held connection is read (unless the
+// behaviour is to stop reading) and nothing of it goes anywhere, until the client closes it or
+// the service goes.
+void relay(int client, const QString& upstream, HoldingPrintService::Relay& r)
+{
+    using B = HoldingPrintService::Behaviour;
     const int server = upstream.isEmpty() ? -1 : connectAt(upstream);
     if (!upstream.isEmpty() && server < 0) {
         ::close(client);
         return;
     }
-    bool holding = server < 0;
+    bool holding = server < 0; // nothing of the client's goes on
+    bool reading = true;       // the client's bytes are read
+    bool answering = true;     // the scheduler's answers go back
+    bool slow = false;         // the client's bytes go on slowly
+    qint64 refusing = -1;      // the id of a request refused once it has come whole
     if (holding)
-        ++held;
+        ++r.held;
     QByteArray tail; // the last bytes from the client, for a start split between two reads
     char buffer[65536];
-    while (!stop.load()) {
-        pollfd p[2] = {{client, POLLIN, 0}, {server, static_cast<short>(holding ? 0 : POLLIN), 0}};
+    while (!r.stop.load()) {
+        pollfd p[2] = {{client, static_cast<short>(reading ? POLLIN : 0), 0},
+                       {server, static_cast<short>(holding || !answering ? 0 : POLLIN), 0}};
         if (::poll(p, 2, 50) <= 0)
             continue;
+        if (!reading) {
+            if (p[0].revents & (POLLHUP | POLLERR))
+                break;
+            continue;
+        }
         if (p[0].revents & (POLLIN | POLLHUP)) {
-            const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
+            const ssize_t n = ::recv(client, buffer, slow ? 16 * 1024 : sizeof buffer, 0);
             if (n <= 0)
                 break;
-            if (holding)
-                continue; // taken in, never passed on
             tail += QByteArray(buffer, n);
-            if (beginsSendDocument(tail)) {
-                holding = true;
-                ++held;
-                continue;
+            if (holding) {
+                // A refused document is answered once it has come whole (its last, empty chunk).
+                if (refusing >= 0 && tail.endsWith("\r\n0\r\n\r\n")) {
+                    const QByteArray answer = refusal(static_cast<quint32>(refusing));
+                    sendAll(client, answer.constData(), answer.size());
+                    refusing = -1;
+                }
+                tail = tail.right(16);
+                continue; // taken in, never passed on
             }
-            tail = tail.right(8);
+            if (r.behaviour == B::HoldJobAnswer) {
+                if (answering && requestBegun(tail, '\x05') >= 0) {
+                    answering = false; // the job is made; its number is never told
+                    ++r.held;
+                }
+            } else if (!slow) {
+                if (const qsizetype id = requestBegun(tail, '\x06'); id >= 0) {
+                    holding = r.behaviour != B::Slow;
+                    reading = r.behaviour != B::StopReading;
+                    slow = r.behaviour == B::Slow;
+                    if (r.behaviour == B::RefuseDocument && tail.size() >= id + 4)
+                        refusing = qFromBigEndian<quint32>(tail.constData() + id);
+                    if (holding) {
+                        ++r.held;
+                        tail = tail.right(16);
+                        continue;
+                    }
+                }
+            }
+            tail = tail.right(16);
             if (!sendAll(server, buffer, n))
                 break;
+            if (slow) {
+                r.passed += n;
+                QThread::msleep(50);
+            }
         }
-        if (!holding && (p[1].revents & (POLLIN | POLLHUP))) {
+        if (!holding && answering && (p[1].revents & (POLLIN | POLLHUP))) {
             const ssize_t n = ::recv(server, buffer, sizeof buffer, 0);
             if (n <= 0 || !sendAll(client, buffer, n))
                 break;
@@ -440,28 +519,21 @@ void relay(int client, const QString& upstream, std::atomic<bool>& stop, std::at
 
 } // namespace
 
-struct HoldingPrintService::Relay {
-    std::atomic<bool> stop{false};
-    std::atomic<int> held{0};
-    std::thread acceptor;
-    std::mutex mutex;
-    std::vector<std::thread> connections;
-};
-
 HoldingPrintService::HoldingPrintService()
-    : HoldingPrintService(QString(), QString())
+    : HoldingPrintService(QString(), QString(), Behaviour::Hold)
 {
 }
 
-HoldingPrintService::HoldingPrintService(const PrintServer& server)
-    : HoldingPrintService(server.socket(), server.folder() + QStringLiteral("/conf"))
+HoldingPrintService::HoldingPrintService(const PrintServer& server, Behaviour behaviour)
+    : HoldingPrintService(server.socket(), server.folder() + QStringLiteral("/conf"), behaviour)
 {
 }
 
-HoldingPrintService::HoldingPrintService(const QString& upstream, const QString& settings)
+HoldingPrintService::HoldingPrintService(const QString& upstream, const QString& settings, Behaviour behaviour)
     : environment_(socket(), settings.isEmpty() ? dir_.path() : settings)
     , relay_(std::make_unique<Relay>())
 {
+    relay_->behaviour = behaviour;
     fd_ = listenAt(socket());
     if (fd_ < 0)
         return;
@@ -476,7 +548,7 @@ HoldingPrintService::HoldingPrintService(const QString& upstream, const QString&
             if (client < 0)
                 continue;
             const std::lock_guard<std::mutex> lock(r->mutex);
-            r->connections.emplace_back(relay, client, upstream, std::ref(r->stop), std::ref(r->held));
+            r->connections.emplace_back(relay, client, upstream, std::ref(*r));
         }
     });
 }
@@ -495,6 +567,11 @@ HoldingPrintService::~HoldingPrintService()
 int HoldingPrintService::held() const
 {
     return relay_->held.load();
+}
+
+qint64 HoldingPrintService::passed() const
+{
+    return relay_->passed.load();
 }
 
 } // namespace kivtest

@@ -76,24 +76,37 @@ private:
 // A print service of the test's own that holds connections: nothing of a connection held is
 // passed on or answered, for as long as it lives. With no print server behind it, it holds every
 // connection from the start: a service that takes connections and never answers. In front of a
-// print server's scheduler it passes every request on, but holds each connection that begins to
-// send a document from then on: a service that stops in the middle of taking a job. The program
-// is pointed at it while it lives.
+// print server's scheduler it passes every request on, but does as its behaviour says from the
+// request of a job that the behaviour is about. The program is pointed at it while it lives.
 class HoldingPrintService {
 public:
+    enum class Behaviour {
+        Hold,           // a connection that begins to send a document is held from then on: it
+                        // is read on, and never answered
+        StopReading,    // a connection that begins to send a document is not read any more: the
+                        // client's writes come to a stop once the socket is full
+        RefuseDocument, // a document is read whole and answered with an error status (the job
+                        // stays on the scheduler, without a document)
+        Slow,           // a document is passed on slowly, about 300 KB a second (passed())
+        HoldJobAnswer,  // the scheduler's answer to the creation of a job is held: the job is
+                        // made, and the client is never told its number
+    };
     HoldingPrintService();
-    explicit HoldingPrintService(const PrintServer& server);
+    explicit HoldingPrintService(const PrintServer& server, Behaviour behaviour = Behaviour::Hold);
     ~HoldingPrintService();
     HoldingPrintService(const HoldingPrintService&) = delete;
     HoldingPrintService& operator=(const HoldingPrintService&) = delete;
     bool listening() const { return fd_ >= 0; }
     QString socket() const { return dir_.path() + QStringLiteral("/cups.sock"); }
-    // How many connections it has held.
+    // How many connections it has held (for HoldJobAnswer: answers).
     int held() const;
+    // The bytes of documents passed on slowly so far.
+    qint64 passed() const;
+
+    struct Relay;
 
 private:
-    struct Relay;
-    HoldingPrintService(const QString& upstream, const QString& settings);
+    HoldingPrintService(const QString& upstream, const QString& settings, Behaviour behaviour);
     QTemporaryDir dir_;
     PrintServiceEnvironment environment_;
     int fd_ = -1;

@@ -18,7 +18,9 @@
     F(cupsDoRequest)                                                                                                   \
     F(cupsEncryption)                                                                                                  \
     F(cupsFinishDocument)                                                                                              \
+    F(cupsFreeJobs)                                                                                                    \
     F(cupsFreeOptions)                                                                                                 \
+    F(cupsGetJobs2)                                                                                                    \
     F(cupsLastError)                                                                                                   \
     F(cupsLastErrorString)                                                                                             \
     F(cupsParseOptions)                                                                                                \
@@ -26,11 +28,13 @@
     F(cupsSetPasswordCB2)                                                                                              \
     F(cupsSetServer)                                                                                                   \
     F(cupsStartDocument)                                                                                               \
+    F(cupsUser)                                                                                                        \
     F(cupsWriteRequestData)                                                                                            \
     F(httpAssembleURIf)                                                                                                \
     F(httpClose)                                                                                                       \
     F(httpConnect2)                                                                                                    \
     F(httpError)                                                                                                       \
+    F(httpGetFd)                                                                                                       \
     F(httpSetTimeout)                                                                                                  \
     F(ippAddString)                                                                                                    \
     F(ippAddStrings)                                                                                                   \
@@ -76,7 +80,9 @@ inline const CupsLibrary& cups()
 #define cupsDoRequest (::kiv::printservice::cups().cupsDoRequest)
 #define cupsEncryption (::kiv::printservice::cups().cupsEncryption)
 #define cupsFinishDocument (::kiv::printservice::cups().cupsFinishDocument)
+#define cupsFreeJobs (::kiv::printservice::cups().cupsFreeJobs)
 #define cupsFreeOptions (::kiv::printservice::cups().cupsFreeOptions)
+#define cupsGetJobs2 (::kiv::printservice::cups().cupsGetJobs2)
 #define cupsLastError (::kiv::printservice::cups().cupsLastError)
 #define cupsLastErrorString (::kiv::printservice::cups().cupsLastErrorString)
 #define cupsParseOptions (::kiv::printservice::cups().cupsParseOptions)
@@ -84,11 +90,13 @@ inline const CupsLibrary& cups()
 #define cupsSetPasswordCB2 (::kiv::printservice::cups().cupsSetPasswordCB2)
 #define cupsSetServer (::kiv::printservice::cups().cupsSetServer)
 #define cupsStartDocument (::kiv::printservice::cups().cupsStartDocument)
+#define cupsUser (::kiv::printservice::cups().cupsUser)
 #define cupsWriteRequestData (::kiv::printservice::cups().cupsWriteRequestData)
 #define httpAssembleURIf (::kiv::printservice::cups().httpAssembleURIf)
 #define httpClose (::kiv::printservice::cups().httpClose)
 #define httpConnect2 (::kiv::printservice::cups().httpConnect2)
 #define httpError (::kiv::printservice::cups().httpError)
+#define httpGetFd (::kiv::printservice::cups().httpGetFd)
 #define httpSetTimeout (::kiv::printservice::cups().httpSetTimeout)
 #define ippAddString (::kiv::printservice::cups().ippAddString)
 #define ippAddStrings (::kiv::printservice::cups().ippAddStrings)

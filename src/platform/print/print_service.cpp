@@ -10,7 +10,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
+#include <vector>
+#include <sys/time.h>
 #include <netdb.h>
 #include <poll.h>
 #include <pwd.h>
@@ -511,6 +514,106 @@ DefaultPrinter findDefaultPrinter(std::chrono::milliseconds limit, const std::at
     return r;
 }
 
+namespace {
+
+// What the service says of a job: its state; 0 when it does not say, not found when it has no
+// such job (any more).
+constexpr int kJobNotFound = -1;
+
+int jobState(http_t* http, int job)
+{
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/jobs/%d", job);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "job-state");
+    Ipp response(cupsDoRequest(http, request, "/"));
+    if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND && response)
+        return kJobNotFound;
+    ipp_attribute_t* state = response && ippSucceeded(cupsLastError()) ? ippFindAttribute(response.get(), "job-state", IPP_TAG_ENUM) : nullptr;
+    return state ? ippGetInteger(state, 0) : 0;
+}
+
+// The user's jobs under way on the printer with the given name, made since `since`: a job whose
+// creation's answer never came. None when the service does not say.
+std::optional<std::vector<int>> jobsNamed(http_t* http, const QByteArray& printer, const QByteArray& title, time_t since)
+{
+    cups_job_t* jobs = nullptr;
+    const int n = cupsGetJobs2(http, &jobs, printer.constData(), 1, CUPS_WHICHJOBS_ACTIVE);
+    if (n < 0 || (n == 0 && !ippSucceeded(cupsLastError())))
+        return std::nullopt;
+    std::vector<int> found;
+    for (int i = 0; i < n; ++i)
+        if (title == jobs[i].title && jobs[i].creation_time >= since)
+            found.push_back(jobs[i].id);
+    cupsFreeJobs(n, jobs);
+    return found;
+}
+
+// A job cancelled, and what the service keeps of it by its own account of the job then. whole:
+// the service had answered that it has the whole document.
+Handover::Left cancelOne(http_t* http, const Bound& bound, const QByteArray& printer, int job, bool whole)
+{
+    using Left = Handover::Left;
+    const bool cancelled = ippSucceeded(cupsCancelJob2(http, printer.constData(), job, 0));
+    if (bound.timedOut)
+        return Left::Unknown; // no answer to the cancel
+    for (;;) {
+        const int state = jobState(http, job);
+        if (bound.timedOut)
+            return cancelled ? Left::Nothing : Left::Unknown;
+        switch (state) {
+        case IPP_JSTATE_CANCELED:
+        case IPP_JSTATE_ABORTED:
+        case kJobNotFound:
+            return Left::Nothing;
+        case IPP_JSTATE_COMPLETED:
+            return Left::Whole;
+        case 0:
+            return cancelled ? Left::Nothing : Left::Unknown;
+        default:
+            break;
+        }
+        // A job cancelled while it prints is stopped first; one still pending, held or printing
+        // after a refused cancel stays.
+        if (!cancelled || Clock::now() + std::chrono::milliseconds(50) >= bound.deadline)
+            return whole ? Left::Whole : Left::Unknown;
+        ::usleep(50 * 1000);
+    }
+}
+
+// A job given up or not taken whole is cancelled on a connection of its own (the first may be in
+// the middle of a request, which it stays in until the job is cancelled, so that the service
+// never takes a part of the document for the whole). A job whose number never came (*job 0) is
+// looked for among the user's own and each found cancelled.
+Handover::Left cancelJob(int* job, const QByteArray& printer, const QByteArray& title, time_t since, bool whole,
+                         std::chrono::milliseconds limit)
+{
+    using Left = Handover::Left;
+    Bound bound{Clock::now() + limit, nullptr};
+    Connection http = connect(bound);
+    if (!http)
+        return Left::Unknown;
+    if (*job > 0)
+        return cancelOne(http.get(), bound, printer, *job, whole);
+    const std::optional<std::vector<int>> found = jobsNamed(http.get(), printer, title, since);
+    if (!found || bound.timedOut)
+        return Left::Unknown;
+    Left left = Left::Nothing;
+    for (int id : *found) {
+        *job = id;
+        const Left one = cancelOne(http.get(), bound, printer, id, false);
+        if (one != Left::Nothing)
+            left = one;
+        if (bound.timedOut)
+            return Left::Unknown;
+    }
+    return left;
+}
+
+} // namespace
+
 Handover handOver(const QString& printer, const QString& title, const QByteArray& pdf, const QString& media,
                   std::chrono::milliseconds stallLimit, const std::atomic<bool>& giveUp,
                   const std::function<void(qint64)>& taken, const JobOptions& userOptions)
@@ -548,9 +651,14 @@ Handover handOver(const QString& printer, const QString& title, const QByteArray
         }
         return r;
     }
+    // A write to a service that has stopped reading waits no longer than a read does: the
+    // client library comes back to ask whether to go on rather than block in the system.
+    const timeval askEvery{0, static_cast<suseconds_t>(kAskEverySeconds * 1e6)};
+    ::setsockopt(httpGetFd(http.get()), SOL_SOCKET, SO_SNDTIMEO, &askEvery, sizeof askEvery);
 
     const QByteArray name = printer.toUtf8();
     const QByteArray jobName = title.toUtf8();
+    const time_t begun = ::time(nullptr) - 1; // the service counts whole seconds
     cups_option_t* options = nullptr;
     int count = 0;
     for (const auto& [option, value] : userOptions)
@@ -561,6 +669,11 @@ Handover handOver(const QString& printer, const QString& title, const QByteArray
     cupsFreeOptions(count, options);
     if (job <= 0) {
         failed(http.get());
+        // A wait cut short may leave a job the service made meanwhile, its number never told.
+        if (bound.timedOut || bound.gaveUp) {
+            http.reset();
+            r.left = cancelJob(&r.job, name, jobName, begun, false, stallLimit);
+        }
         return r;
     }
     r.job = job;
@@ -574,7 +687,7 @@ Handover handOver(const QString& printer, const QString& title, const QByteArray
             bound.deadline = Clock::now() + stallLimit; // the service may take each piece at its pace
             const qsizetype n = std::min(kPiece, pdf.size() - at);
             if (giveUp.load() || cupsWriteRequestData(http.get(), pdf.constData() + at, static_cast<size_t>(n)) != HTTP_STATUS_CONTINUE
-                || bound.timedOut) {
+                || bound.timedOut || bound.gaveUp) {
                 handed = false;
                 break;
             }
@@ -599,17 +712,11 @@ Handover handOver(const QString& printer, const QString& title, const QByteArray
         return r;
     }
     failed(http.get());
-    if (giveUp.load())
-        r.status = Handover::Status::Cancelled;
-
-    // A job begun and not handed over whole is cancelled, on a connection of its own (the first
-    // may be in the middle of a request, which it stays until the job is cancelled).
-    Bound cancelBound{Clock::now() + stallLimit, nullptr};
-    Connection again = connect(cancelBound);
-    const bool cancelled = again && ippSucceeded(cupsCancelJob2(again.get(), name.constData(), job, 0));
-    if (!cancelled && r.status == Handover::Status::Cancelled)
+    // Given up, the job is cancelled whatever answer came: even one the service took whole.
+    int id = job;
+    r.left = cancelJob(&id, name, jobName, begun, handed, stallLimit);
+    if (r.status == Handover::Status::Cancelled && r.left == Handover::Left::Whole)
         r.status = Handover::Status::NotCancelled;
-    again.reset();
     http.reset();
     return r;
 }

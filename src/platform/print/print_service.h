@@ -64,19 +64,30 @@ struct Handover {
         Taken,        // the service has the whole job (job)
         Refused,      // the service would not take it (reason, in the service's words)
         Unreachable,  // the service could not be reached, or went away meanwhile (reason)
-        NotAnswering, // the service stopped taking the document for longer than allowed
-        Cancelled,    // given up: no job is left on the printer
-        NotCancelled, // given up, but the printer kept the job it had (job)
+        NotAnswering, // the service stopped taking the document, or answering, for longer than allowed
+        Cancelled,    // given up (giveUp) before the service had taken the whole job
+        NotCancelled, // given up once the service had the whole job, which it kept (job)
+    };
+    // What the service keeps of a job that was not taken, or given up, by its own account of the
+    // job once the handover ended.
+    enum class Left {
+        Nothing, // no job was made, or it is cancelled (or aborted): nothing of it is printed
+        Whole,   // the job with its whole document, which the service may still print (job)
+        Unknown, // the job could not be cancelled, or the service did not say: it may remain on
+                 // the printer (job, when the service told its number)
     };
     Status status = Status::Refused;
+    Left left = Left::Nothing;
     int job = 0;
     QString reason;
 };
 
 // Hands a PDF document to the printer as one job named title, on the given paper (media, when
 // known), with the user's options for it. The service may go `stallLimit` without taking more of
-// it; `taken` is told the bytes it has taken so far, piece by piece. Once giveUp is set the
-// handover stops and a job already begun is cancelled.
+// it or without answering; `taken` is told the bytes it has taken so far, piece by piece. Once
+// giveUp is set the handover stops. A job begun and not taken whole, or given up whatever answer
+// comes late, is cancelled (a job whose number never came is looked for among the user's own),
+// and the service is asked what it keeps of it; these together wait at most `stallLimit` more.
 Handover handOver(const QString& printer, const QString& title, const QByteArray& pdf, const QString& media,
                   std::chrono::milliseconds stallLimit, const std::atomic<bool>& giveUp,
                   const std::function<void(qint64 taken)>& taken = {}, const JobOptions& userOptions = {});

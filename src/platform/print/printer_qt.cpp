@@ -463,6 +463,49 @@ PdfReason reasonOf(const printservice::DefaultPrinter& p)
     return {};
 }
 
+PdfReason reasonOf(const printservice::Handover& h, const QString& printer);
+
+// How a job that may remain on a printer is removed: by its number when the service told it.
+QString removalHint(const QString& printer, int job)
+{
+    if (job > 0)
+        return tr2(u"It can be removed in the printer settings of this computer, or with the command: cancel %1-%2",
+                   u"Elle peut être supprimée dans les paramètres d'impression de cet ordinateur, ou avec la commande : "
+                   u"cancel %1-%2")
+            .arg(printer)
+            .arg(job);
+    return tr2(u"It can be removed in the printer settings of this computer.",
+               u"Elle peut être supprimée dans les paramètres d'impression de cet ordinateur.");
+}
+
+// A job given up that the printer may keep: the cancel failed, or its answer did not come.
+QString jobMayRemain(const QString& printer, int job, const QString& title)
+{
+    const QString which = job > 0 ? tr2(u"job %1-%2", u"la tâche %1-%2").arg(printer).arg(job)
+                                  : tr2(u"a job named \"%1\"", u"une tâche nommée « %1 »").arg(title);
+    return tr2(u"The printer \"%1\" did not confirm that the job was cancelled: %2 may remain in its queue and may still "
+               u"be printed. %3",
+               u"L'imprimante « %1 » n'a pas confirmé l'annulation de la tâche : %2 peut rester dans sa file d'attente "
+               u"et être encore imprimée. %3")
+        .arg(printer, which, removalHint(printer, job));
+}
+
+QString cancelFailedMessage(const QString& printer, int job, const QString& title)
+{
+    return tr2(u"Printing was cancelled.", u"L'impression a été annulée.") + QStringLiteral("\n\n")
+           + jobMayRemain(printer, job, title);
+}
+
+// Why a finished document did not reach the printer, and of a job begun that the printer may
+// keep, how to remove it.
+PdfReason reasonOf(const printservice::Handover& h, const QString& printer, const QString& title)
+{
+    PdfReason why = reasonOf(h, printer);
+    if (h.left != printservice::Handover::Left::Nothing && !why.what.isEmpty())
+        why.what += QStringLiteral("\n\n") + jobMayRemain(printer, h.job, title);
+    return why;
+}
+
 // Why a finished document did not reach the printer.
 PdfReason reasonOf(const printservice::Handover& h, const QString& printer)
 {
@@ -644,7 +687,7 @@ public:
     // the default printer is looked for, Sending (to the printer named) while the document is
     // handed over. `answered(ms)` waits at most ms for the answer and says whether it is there;
     // `stalled()` says when to stop waiting. Done, or why not.
-    enum class Phase { Preparing, Looking, Drawing, Sending };
+    enum class Phase { Preparing, Looking, Drawing, Sending, Cancelling };
     enum class Wait { Answered, Cancelled, Stalled };
     template <class Answered, class Stalled>
     Wait await(Phase phase, const QString& printer, Answered&& answered, Stalled&& stalled)
@@ -668,6 +711,31 @@ public:
                 return Wait::Cancelled;
             if (stalled())
                 return Wait::Stalled;
+        }
+    }
+
+    // The printout is being taken back from the printer (after a Cancel, or a service that
+    // stopped): the dialog stays up, or comes up after the delay, tells so and goes on
+    // repainting while `answered(ms)` waits at most ms for the end, until it is there or limitMs
+    // have passed; its Cancel, already pressed or of no use now, is disabled. Whether it came.
+    template <class Answered>
+    bool cancelling(Answered&& answered, qint64 limitMs)
+    {
+        phase_ = Phase::Cancelling;
+        if (dialog_)
+            showCancelling();
+        QElapsedTimer waited;
+        waited.start();
+        for (;;) {
+            if (answered(kEventsMs / 2))
+                return true;
+            if (!dialog_ && clock_.elapsed() >= delayMs_) {
+                open();
+                showCancelling();
+            }
+            handleEvents();
+            if (waited.elapsed() > limitMs)
+                return answered(0);
         }
     }
 
@@ -717,12 +785,27 @@ private:
             return pageLabel(std::min(done + 1, sheets_), sheets_);
         case Phase::Sending:
             return tr2(u"Sending \"%1\" to the printer \"%2\"", u"Envoi de « %1 » à l'imprimante « %2 »").arg(title_, printer_);
+        case Phase::Cancelling:
+            return tr2(u"Cancelling the printing of \"%1\" on the printer \"%2\"",
+                       u"Annulation de l'impression de « %1 » sur l'imprimante « %2 »")
+                .arg(title_, printer_);
         }
         return QString();
     }
     QString pageLabel(int page, int sheets) const
     {
         return tr2(u"Printing \"%1\": page %2 of %3", u"Impression de « %1 » : page %2 sur %3").arg(title_).arg(page).arg(sheets);
+    }
+    // The dialog as the printout is taken back: shown again (a Cancel hides it), busy, the
+    // Cancel button disabled.
+    void showCancelling()
+    {
+        dialog_->setRange(0, 0);
+        grow(label(0));
+        dialog_->setLabelText(label(0));
+        if (auto* button = dialog_->findChild<QPushButton*>(QStringLiteral("cmdCancel")))
+            button->setEnabled(false);
+        dialog_->show();
     }
     // The dialog grows for a label wider than it, never shrinks.
     void grow(const QString& text)
@@ -1001,18 +1084,18 @@ PrintOutcome printThrough(const QString& title, Layout&& layout, PrintProgress& 
     memory.close();
     const QByteArray pdf = memory.data();
     const QString printerName = found.name;
+    const QString jobName = title.isEmpty() ? QStringLiteral("Kiv_2000") : title; // as the printer lists the job
     const QString media = found.paper ? found.paper->media : QString();
     const printservice::JobOptions options = found.options;
     Errand<printservice::Handover> handover([=](const std::atomic<bool>& giveUp, std::atomic<qint64>& sent) {
-        return printservice::handOver(printerName, title.isEmpty() ? QStringLiteral("Kiv_2000") : title, pdf, media,
+        return printservice::handOver(printerName, jobName, pdf, media,
                                       kStallLimit, giveUp, [&sent](qint64 taken) { sent.store(taken); }, options);
     });
-    // Past its own limit for a stall, the errand is waited for a little more, then left alone.
+    // Past its own limit for a stall, the errand is waited for a little more, then told to give up.
     QElapsedTimer still;
     still.start();
     qint64 seen = -1;
-    bool userCancelled = false;
-    auto wait = progress.await(
+    const auto wait = progress.await(
         PrintProgress::Phase::Sending, printerName, [&](int ms) { return handover.wait(ms); },
         [&] {
             if (handover.progress() != seen) {
@@ -1021,32 +1104,43 @@ PrintOutcome printThrough(const QString& title, Layout&& layout, PrintProgress& 
             }
             return still.elapsed() > kStallLimit.count() + kErrandGraceMs;
         });
-    if (wait == PrintProgress::Wait::Cancelled) {
-        // The errand cancels a job it has begun; its answer says whether the printer kept one.
-        userCancelled = true;
-        handover.giveUp();
-        QElapsedTimer grace;
-        grace.start();
-        while (!handover.wait(20) && grace.elapsed() < kStallLimit.count() + kErrandGraceMs)
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        wait = handover.wait(0) ? PrintProgress::Wait::Answered : PrintProgress::Wait::Stalled;
-    }
-    progress.close(); // gone before anything is told
     using H = printservice::Handover::Status;
+    using Left = printservice::Handover::Left;
+    const bool userCancelled = wait == PrintProgress::Wait::Cancelled;
     printservice::Handover result;
     if (wait == PrintProgress::Wait::Answered) {
         result = handover.result();
     } else {
+        // Given up, the errand cancels the job it has begun, whatever answer comes late, and says
+        // what the printer keeps of it; meanwhile the dialog says so.
         handover.giveUp();
-        result.status = userCancelled ? H::NotCancelled : H::NotAnswering;
+        if (progress.cancelling([&](int ms) { return handover.wait(ms); }, kStallLimit.count() + kErrandGraceMs)) {
+            result = handover.result();
+        } else {
+            result.status = H::NotAnswering;
+            result.left = Left::Unknown;
+        }
+        if (!userCancelled) {
+            // Given up for a stall: told as one, unless the printer took the whole job meanwhile.
+            if (result.status == H::NotCancelled)
+                result.status = H::Taken;
+            else if (result.status == H::Cancelled)
+                result.status = H::NotAnswering;
+        }
     }
+    progress.close(); // gone before anything is told
     if (userCancelled && result.status == H::Taken)
-        result.status = H::NotCancelled;
+        result.status = H::NotCancelled; // the Cancel came after the printer had answered
+    if (userCancelled && result.status != H::NotCancelled)
+        result.status = H::Cancelled; // the user's Cancel is the outcome, whatever stopped the handover
     switch (result.status) {
     case H::Taken:
         return PrintOutcome{PrintOutcome::Status::Printed, QString()};
     case H::Cancelled:
-        MsgBox(cancelledMessage(), vbOKOnly + vbInformation);
+        if (result.left == Left::Unknown)
+            MsgBox(cancelFailedMessage(printerName, result.job, jobName), vbOKOnly + vbExclamation);
+        else
+            MsgBox(cancelledMessage(), vbOKOnly + vbInformation);
         return PrintOutcome{PrintOutcome::Status::Cancelled, QString()};
     case H::NotCancelled:
         MsgBox(tr2(u"Printing was cancelled, but the printer \"%1\" had already taken the document and may still print it.",
@@ -1056,7 +1150,7 @@ PrintOutcome printThrough(const QString& title, Layout&& layout, PrintProgress& 
                vbOKOnly + vbInformation);
         return PrintOutcome{PrintOutcome::Status::Cancelled, QString()};
     default:
-        return savedInstead(title, pdf, reasonOf(result, printerName));
+        return savedInstead(title, pdf, reasonOf(result, printerName, jobName));
     }
 }
 

@@ -11,6 +11,7 @@
 #include "test_support.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -24,6 +25,7 @@
 #include <QTimer>
 #include <QtTest>
 #include <functional>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 using kiv::PrintDocument;
@@ -54,6 +56,19 @@ PrintDocument longDocument(int pages)
     PrintDocument doc(u"Long report"_s);
     for (int i = 0; i < pages * 60; ++i)
         doc.print({u"Line %1"_s.arg(i + 1), Tab(30), u"1234.56"_s});
+    return doc;
+}
+
+// A printout of many pages of figures that hardly compress: its PDF is larger than what the
+// sockets between the program and the print service hold (a few hundred kilobytes).
+PrintDocument bulkyDocument(int pages)
+{
+    PrintDocument doc(u"Long report"_s);
+    for (int i = 0; i < pages * 60; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        doc.print({QString::fromLatin1(QCryptographicHash::hash(n, QCryptographicHash::Sha1).toHex()),
+                   QString::fromLatin1(QCryptographicHash::hash(n, QCryptographicHash::Md5).toHex())}); // one word a line
+    }
     return doc;
 }
 
@@ -146,6 +161,10 @@ private slots:
     void serviceThatNeverAnswers();
     void cancelWhileDrawn();
     void cancelWhileHandedOver();
+    void cancelInTheWindow_data();
+    void cancelInTheWindow();
+    void jobWhoseNumberNeverCame_data();
+    void jobWhoseNumberNeverCame();
 };
 
 void TstPrintService::init()
@@ -254,6 +273,21 @@ void TstPrintService::notPrinted_data()
         << QStringList{u"The document could not be handed to the printer \"office\": the print service does not answer."_s,
                        u"The document was saved as a PDF file:\n\n"_s}
         << false;
+    QTest::newRow("service stops reading the document")
+        << u"stops reading"_s << 0
+        << QStringList{u"The document could not be handed to the printer \"office\": the print service does not answer."_s,
+                       u"The document was saved as a PDF file:\n\n"_s}
+        << false;
+    QTest::newRow("queue refusing the document after taking the job")
+        << u"refuses the document"_s << 0
+        << QStringList{u"The printer \"office\" did not take the document: The test service refuses this document"_s,
+                       u"The document was saved as a PDF file:\n\n"_s}
+        << false;
+    QTest::newRow("queue refusing the document after taking the job, French")
+        << u"refuses the document"_s << 1
+        << QStringList{u"L'imprimante « office » n'a pas pris le document : The test service refuses this document"_s,
+                       u"Le document a été enregistré en fichier PDF :\n\n"_s}
+        << false;
     QTest::newRow("printers but no default")
         << u"no default"_s << 0
         << QStringList{u"Printers are set up on this computer (office, upstairs), but none of them is the default printer."_s,
@@ -295,9 +329,13 @@ void TstPrintService::notPrinted()
     QVERIFY2(started.isEmpty(), qPrintable(started));
     if (service == u"stopped")
         server.stop();
+    using Behaviour = kivtest::HoldingPrintService::Behaviour;
     std::unique_ptr<kivtest::HoldingPrintService> stalling;
-    if (service == u"stalled while handed over") {
-        stalling = std::make_unique<kivtest::HoldingPrintService>(server);
+    if (service == u"stalled while handed over" || service == u"stops reading" || service == u"refuses the document") {
+        stalling = std::make_unique<kivtest::HoldingPrintService>(
+            server, service == u"stops reading"          ? Behaviour::StopReading
+                    : service == u"refuses the document" ? Behaviour::RefuseDocument
+                                                         : Behaviour::Hold);
         QVERIFY(stalling->listening());
     }
 
@@ -306,10 +344,19 @@ void TstPrintService::notPrinted()
     std::unique_ptr<WhileDrawing> stopper;
     if (service == u"stopped while drawn")
         stopper = std::make_unique<WhileDrawing>([&] { server.stop(); });
-    const PrintDocument doc = service == u"stopped while drawn" ? longDocument(60) : shortDocument();
+    // A service that stops reading is given more than its socket holds.
+    const PrintDocument doc = service == u"stopped while drawn" ? longDocument(60)
+                              : service == u"stops reading"    ? bulkyDocument(100)
+                                                               : shortDocument();
+    QElapsedTimer clock;
+    clock.start();
     const kiv::PrintOutcome outcome = printer.print(doc);
+    const qint64 took = clock.elapsed();
     if (stopper)
         QVERIFY2(stopper->done, "the service was not stopped while the printout was drawn");
+    // A stalled service is given up after the printer's limit (8 seconds); a busy machine may add
+    // to it, not the better part of a minute.
+    QVERIFY2(took < 18000, qPrintable(QString::number(took)));
 
     QCOMPARE(program.dialogs.prompts().size(), std::size_t(1));
     const kivtest::Prompt told = program.dialogs.last();
@@ -320,7 +367,8 @@ void TstPrintService::notPrinted()
         QCOMPARE(server.documents(), QStringList());
     if (stalling) {
         QCOMPARE(stalling->held(), 1);
-        // The job begun is cancelled: the printer keeps none of it.
+        // The job begun is cancelled, not left held without its document: the printer keeps
+        // none of it.
         QCOMPARE(server.jobs(), QStringList{u"office-1"_s});
         QCOMPARE(server.state(u"office-1"_s), u"canceled"_s);
     }
@@ -337,7 +385,11 @@ void TstPrintService::notPrinted()
     QCOMPARE(pdfsIn(home.documents()), QStringList{QFileInfo(outcome.pdfPath).fileName()});
     // The whole document, nothing lost.
     const QStringList words = wordsOf(outcome.pdfPath);
-    if (service == u"stopped while drawn") {
+    if (service == u"stops reading") // more than the sockets between the program and the service hold
+        QVERIFY2(QFileInfo(outcome.pdfPath).size() > 512 * 1024, qPrintable(QString::number(QFileInfo(outcome.pdfPath).size())));
+    if (service == u"stops reading") {
+        QCOMPARE(words.size(), 100 * 60);
+    } else if (service == u"stopped while drawn") {
         QVERIFY(words.contains(u"Line 1"_s.section(u' ', 0, 0)));
         QCOMPARE(words.count(u"1234.56"_s), 60 * 60);
     } else {
@@ -600,6 +652,140 @@ void TstPrintService::cancelWhileHandedOver()
     QCOMPARE(server.state(u"office-1"_s), u"canceled"_s);
     QCOMPARE(server.documents(), QStringList());
 }
+
+void TstPrintService::cancelInTheWindow_data()
+{
+    QTest::addColumn<QString>("when"); // at once, while sent, while the service stops reading, service gone
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("says");
+    const QString nothing = u"Printing was cancelled: nothing was printed."_s;
+    QTest::newRow("at once") << u"at once"_s << 0 << nothing;
+    QTest::newRow("while the document is sent") << u"while sent"_s << 0 << nothing;
+    QTest::newRow("while the document is sent, French") << u"while sent"_s << 1 << u"L'impression a été annulée : rien n'a été imprimé."_s;
+    QTest::newRow("while the service has stopped reading the document") << u"stops reading"_s << 0 << nothing;
+    QTest::newRow("service gone before the job's number came")
+        << u"service gone"_s << 0
+        << u"Printing was cancelled.\n\nThe printer \"office\" did not confirm that the job was cancelled: a job named "
+           "\"Long report\" may remain in its queue and may still be printed. It can be removed in the printer settings of "
+           "this computer."_s;
+    QTest::newRow("service gone before the job's number came, French")
+        << u"service gone"_s << 1
+        << u"L'impression a été annulée.\n\nL'imprimante « office » n'a pas confirmé l'annulation de la tâche : une tâche "
+           "nommée « Long report » peut rester dans sa file d'attente et être encore imprimée. Elle peut être supprimée dans "
+           "les paramètres d'impression de cet ordinateur."_s;
+}
+
+// The progress window's Cancel, pressed as the user does, at once or while the document is on its
+// way: the printout ends soon after, the windows going on meanwhile, in one message that says
+// what the printer keeps; a job begun is cancelled, never left on the printer.
+void TstPrintService::cancelInTheWindow()
+{
+    QFETCH(QString, when);
+    QFETCH(int, language);
+    QFETCH(QString, says);
+    kivtest::Program program;
+    gLanguage = static_cast<std::int16_t>(language);
+    TempHome home;
+    PrintServer server({{u"office"_s, u"Letter"_s, true, true}});
+    const QString started = server.start();
+    QVERIFY2(started.isEmpty(), qPrintable(started));
+    using Behaviour = kivtest::HoldingPrintService::Behaviour;
+    std::unique_ptr<kivtest::HoldingPrintService> service;
+    if (when != u"at once") {
+        service = std::make_unique<kivtest::HoldingPrintService>(
+            server, when == u"while sent" ? Behaviour::Slow : when == u"stops reading" ? Behaviour::StopReading : Behaviour::HoldJobAnswer);
+        QVERIFY(service->listening());
+    }
+
+    // Cancel, once the window is up and, but at once, the document on its way.
+    const auto ready = [&] {
+        if (!progressDialog())
+            return false;
+        if (when == u"while sent")
+            return service->passed() >= 64 * 1024;
+        if (when == u"stops reading" || when == u"service gone")
+            return service->held() > 0;
+        return true;
+    };
+    QElapsedTimer sinceClick, sinceLast;
+    qint64 longestGap = 0;
+    QTimer beat;
+    beat.setInterval(20);
+    connect(&beat, &QTimer::timeout, [&] {
+        longestGap = std::max(longestGap, sinceLast.restart());
+        if (sinceClick.isValid() || !ready())
+            return;
+        if (when == u"service gone")
+            server.stop();
+        kivtest::click(progressDialog()->findChild<QPushButton*>(u"cmdCancel"_s));
+        sinceClick.start();
+    });
+    kiv::QtPrinter printer(kiv::QtPrinter::Target::System, 0);
+    program.dialogs.answer(kiv::vbOK);
+    sinceLast.start();
+    beat.start();
+    const kiv::PrintOutcome outcome = printer.print(longDocument(60));
+    beat.stop();
+    QVERIFY2(sinceClick.isValid(), "Cancel was not pressed");
+    const qint64 took = sinceClick.elapsed();
+
+    QCOMPARE(outcome.status, kiv::PrintOutcome::Status::Cancelled);
+    QCOMPARE(program.dialogs.texts(), QStringList{says});
+    // A cancel the service answers takes a moment, not the stall limit (8 seconds); one that
+    // finds no service ends within the printer's limit.
+    QVERIFY2(took < (when == u"service gone" ? 18000 : 5000), qPrintable(QString::number(took)));
+    QVERIFY2(longestGap < 2000, qPrintable(QString::number(longestGap)));
+    QVERIFY(!QFileInfo::exists(home.documents()) || pdfsIn(home.documents()).isEmpty());
+    if (when == u"service gone")
+        return;
+    QCOMPARE(server.documents(), QStringList());
+    const QStringList jobs = server.jobs();
+    QCOMPARE(jobs.size(), when == u"at once" ? 0 : 1);
+    for (const QString& job : jobs)
+        QCOMPARE(server.state(job), u"canceled"_s);
+}
+
+void TstPrintService::jobWhoseNumberNeverCame_data()
+{
+    QTest::addColumn<bool>("givenUp"); // else the service's answer is waited for until the stall limit
+    QTest::newRow("given up") << true;
+    QTest::newRow("stalled") << false;
+}
+
+// A job whose creation the service never answered, given up or stalled, is looked for and
+// cancelled: the printer keeps none of it.
+void TstPrintService::jobWhoseNumberNeverCame()
+{
+    QFETCH(bool, givenUp);
+    PrintServer server({{u"office"_s, u"Letter"_s, true, true}});
+    const QString started = server.start();
+    QVERIFY2(started.isEmpty(), qPrintable(started));
+    kivtest::HoldingPrintService service(server, kivtest::HoldingPrintService::Behaviour::HoldJobAnswer);
+    QVERIFY(service.listening());
+    QCOMPARE(kiv::printservice::serverAddress(), service.socket()); // this thread asks it, not the scheduler
+    std::atomic<bool> giveUp{false};
+    std::atomic<bool> done{false};
+    std::thread user([&] {
+        while (givenUp && !done && service.held() == 0)
+            QThread::msleep(10);
+        QThread::msleep(200); // the job is made meanwhile
+        giveUp = givenUp;
+    });
+    QElapsedTimer clock;
+    clock.start();
+    const auto result = kiv::printservice::handOver(u"office"_s, u"Long report"_s, "%PDF-1.4\n", QString(), std::chrono::seconds(2),
+                                                    giveUp);
+    done = true;
+    user.join();
+    QVERIFY2(clock.elapsed() < 12000, qPrintable(QString::number(clock.elapsed())));
+    using S = kiv::printservice::Handover::Status;
+    QCOMPARE(int(result.status), int(givenUp ? S::Cancelled : S::NotAnswering));
+    QCOMPARE(int(result.left), int(kiv::printservice::Handover::Left::Nothing));
+    QCOMPARE(result.job, 1);
+    QCOMPARE(server.jobs(), QStringList{u"office-1"_s});
+    QCOMPARE(server.state(u"office-1"_s), u"canceled"_s);
+}
+
 
 KIV_TEST_MAIN(TstPrintService)
 #include "tst_print_service.moc"
