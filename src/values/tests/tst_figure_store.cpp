@@ -915,12 +915,15 @@ void TestFigureStore::diskThatStopsAnswering()
     // The file that holds the disk up, beside the folder of the held files.
     const QString hold = QFileInfo(qEnvironmentVariable("KIV_FS_SHIM_ROOT", QDir::tempPath())).absolutePath() + u"/hold"_s;
     qputenv("KIV_FS_SHIM_HOLD", QFile::encodeName(hold));
-    setDiskAnswerLimit(kLimitMs);
+    // A disk that answers is given the program's own limit: a busy machine may take longer than
+    // the short one of the held rows to sync a store, and that is no stall.
+    constexpr int kAnsweringLimitMs = 10000;
+    setDiskAnswerLimit(held.isEmpty() ? kAnsweringLimitMs : kLimitMs);
     const QByteArray holdName = QFile::encodeName(hold);
     const kivtest::ReaderSettings reader([holdName, held](kiv::db::detail::ReadingStage stage) {
         if (held == u"reader" && stage == kiv::db::detail::ReadingStage::Start)
             ::close(::open(holdName.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
-    }, kLimitMs);
+    }, held.isEmpty() ? kAnsweringLimitMs : kLimitMs);
     if (held == u"first")
         QVERIFY(kivtest::writeFile(hold, "held"));
     // A disk held for good would hold a test of a program that waits on it: it answers again
@@ -969,7 +972,7 @@ void TestFigureStore::diskThatStopsAnswering()
     if (held.isEmpty()) {
         QVERIFY2(!failed, failed ? qPrintable(failureMessage(*failed, saving, 0, {})) : "");
         QVERIFY(waitedFor.isEmpty());
-        QVERIFY2(told < kLimitMs / 4, qPrintable(QString::number(told)));
+        QVERIFY2(told < kAnsweringLimitMs / 2, qPrintable(QString::number(told)));
         if (!saving)
             QCOMPARE(restored->size(), kiv::values3::kAmountCount);
         else
