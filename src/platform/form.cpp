@@ -330,9 +330,8 @@ void Form::showWith(Form* owner)
         // The window manager reads the owner when the window is mapped: set afterwards, it is
         // not told at the first showing, and a click on the disabled owner brings the owner
         // over the window. The modality too is taken only by a window being shown. Held modal
-        // for the whole program, as a message box is, the window gets the keys back from the
-        // window system when a click gives them to the owner (Qt hands them on only for that
-        // kind of modality).
+        // for the whole program, as a message box is, the window gets the keys back when a
+        // click gives them to the owner: held modal for its owner alone, it would not.
         winId();
         if (owner)
             owner->winId();

@@ -315,8 +315,8 @@ void TestForm::restoredLaidOutForItsSize()
 }
 
 // A window shown over an owner is that owner's from the moment it is shown, held modal as a
-// message box is, and the owner waits disabled; shown over another owner it is that one's, and shown on its own
-// it is a window of its own again.
+// message box is, and the owner waits disabled; shown over another owner it is that one's, and
+// shown on its own it is a window of its own again.
 void TestForm::shownOverAnOwner()
 {
     kivtest::Program program;
