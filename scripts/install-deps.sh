@@ -15,7 +15,7 @@ packages=(
   libreoffice-calc-nogui gnumeric
   poppler-utils
   desktop-file-utils
-  xvfb xauth openbox imagemagick x11-xserver-utils x11-utils
+  xvfb xauth openbox imagemagick x11-xserver-utils x11-utils xdotool libxcb1-dev
   util-linux
   fusefat fuse3 dosfstools exfat-fuse exfatprogs mount
 )

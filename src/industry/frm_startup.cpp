@@ -16,7 +16,6 @@
 
 #include <QScopeGuard>
 #include <utility>
-#include <QWindow>
 
 using kiv::industry::EditionError;
 using kiv::industry::EditionProblem;
@@ -505,11 +504,8 @@ void FrmStartup::cmdPrint_Click()
         FrmPrintAll& menu = frmPrintAll();
         menu.setOpener(this);
         // The menu stays over this window, which waits disabled until the menu closes: a click
-        // on it must not hide the menu behind it.
-        menu.winId();
-        if (menu.windowHandle() && windowHandle())
-            menu.windowHandle()->setTransientParent(windowHandle());
-        menu.Show();
+        // on it must neither hide the menu behind it nor take the keys from it.
+        menu.ShowOver(*this);
     } catch (const std::exception&) {
         ZOrder(0);
         setEnabled(true);

@@ -307,6 +307,17 @@ void Form::load()
 
 void Form::Show()
 {
+    showWith(nullptr);
+}
+
+void Form::ShowOver(Form& owner)
+{
+    showWith(&owner);
+    owner.setEnabled(false);
+}
+
+void Form::showWith(Form* owner)
+{
     load();
     if (!isVisible())
         followOpener();
@@ -314,6 +325,19 @@ void Form::Show()
         // The frame may have become known, or changed, since the window was laid out.
         refit(clientAreaTwips(screen_));
         setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+    }
+    if (!isVisible() && (owner || shownOver_)) {
+        // The window manager reads the owner when the window is mapped: set afterwards, it is
+        // not told at the first showing, and a click on the disabled owner brings the owner
+        // over the window. The modality too is taken only by a window being shown. Held modal
+        // for the whole program, as a message box is, the window gets the keys back when a
+        // click gives them to the owner: held modal for its owner alone, it would not.
+        winId();
+        if (owner)
+            owner->winId();
+        windowHandle()->setTransientParent(owner ? owner->windowHandle() : nullptr);
+        setWindowModality(owner ? Qt::ApplicationModal : Qt::NonModal);
+        shownOver_ = owner != nullptr;
     }
     show();
     raise();

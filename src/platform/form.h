@@ -32,6 +32,12 @@ public:
     // Non-modal show: visible, in front, active; runs the activate handler, then the paint
     // handler that sets the window's texts.
     void Show();
+    // Shows the window over `owner`, which then waits disabled until the window's own code
+    // enables it again. The window is the owner's before it is first shown, and held modal as a
+    // message box is: the window manager keeps it above the owner from its first showing on, and
+    // a click on the owner (or on another window of the program) leaves it in front with the
+    // keys. Shown later with Show, it is a window of its own again.
+    void ShowOver(Form& owner);
     // Invisible; everything stays as it is.
     void Hide();
     // Position 0 brings the window to the front and makes it active. Runs no handler.
@@ -133,6 +139,8 @@ private:
     void runFitAdditions();
     // A window about to be shown goes to the screen of the window it is opened from.
     void followOpener();
+    // Show and ShowOver: shown over `owner` when one is given.
+    void showWith(Form* owner);
     QRect fittedGeometry() const;
     // The window manager may have framed the window anew, or put it on another screen.
     void framed();
@@ -144,6 +152,7 @@ private:
     bool loading_ = false;
     bool fullScreen_ = false;
     bool inFitAdditions_ = false;
+    bool shownOver_ = false; // last shown over an owner, modal
     fit::Variant variant_;
     std::vector<fit::Item> designItems_; // the controls as they were before the scaling
     QSizeF fittedArea_;

@@ -4,7 +4,6 @@
 #include "shell/module1.h"
 #include "values/export_window.h"
 
-#include <QWindow>
 #include <cmath>
 
 namespace kiv {
@@ -161,10 +160,7 @@ void openExportDialog(exports::OwnerSlot slot, Form& window)
     ExportDialog& dialog = exports::dialogOf(slot) == exports::DialogKind::OneYear ? static_cast<ExportDialog&>(frmExport())
                                                                                    : static_cast<ExportDialog&>(frmExportV3());
     dialog.ownerFocus_ = window.focusWidget();
-    dialog.Show();
-    if (dialog.windowHandle() && window.windowHandle())
-        dialog.windowHandle()->setTransientParent(window.windowHandle());
-    window.setEnabled(false);
+    dialog.ShowOver(window);
     exports::setOwnerFlags(slot);
 }
 

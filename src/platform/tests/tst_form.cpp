@@ -6,6 +6,7 @@
 #include "test_support.h"
 
 #include <QLineEdit>
+#include <QWindow>
 
 using namespace Qt::StringLiterals;
 
@@ -86,6 +87,35 @@ protected:
     void fitAdditions() override { ++layouts; }
 };
 
+// A small window that notes, each time it is shown, the owner it has and its modality at that
+// moment: the window manager reads both when the window is mapped.
+class FrmOwnedProbe : public kiv::Form {
+public:
+    FrmOwnedProbe()
+        : Form(u"frmOwnedProbe"_s)
+    {
+        setWindowFlag(Qt::Dialog);
+        setDesignSize(4380, 2385);
+    }
+    QStringList shows;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        Form::showEvent(event);
+        const QWindow* owner = windowHandle() ? windowHandle()->transientParent() : nullptr;
+        QString shown = u"alone"_s;
+        for (const QWidget* w : QApplication::topLevelWidgets())
+            if (owner && w->windowHandle() == owner)
+                shown = u"over "_s + w->objectName();
+        if (owner && shown == u"alone")
+            shown = u"over an unknown window"_s;
+        shows << shown + (windowModality() == Qt::ApplicationModal ? u", modal"_s
+                          : windowModality() == Qt::NonModal       ? u", not modal"_s
+                                                                   : u", modal for its owner only"_s);
+    }
+};
+
 } // namespace
 
 KIV_FORM_ACCESSOR(FrmProbe, frmProbe)
@@ -104,6 +134,7 @@ private slots:
     void laidOutInsideTheFrame();
     void restoredLaidOutForItsSize_data();
     void restoredLaidOutForItsSize();
+    void shownOverAnOwner();
 };
 
 void TestForm::firstUseLoadsHidden()
@@ -281,6 +312,39 @@ void TestForm::restoredLaidOutForItsSize()
     w.setWindowState(Qt::WindowMaximized);
     QTRY_COMPARE(w.fittedArea(), QSizeF(12000, 9000));
     verifyLaidOutOn(QSize(800, 600));
+}
+
+// A window shown over an owner is that owner's from the moment it is shown, held modal as a
+// message box is, and the owner waits disabled; shown over another owner it is that one's, and
+// shown on its own it is a window of its own again.
+void TestForm::shownOverAnOwner()
+{
+    kivtest::Program program;
+    FrmProbe first;
+    first.setObjectName(u"first"_s);
+    FrmProbe second;
+    second.setObjectName(u"second"_s);
+    FrmOwnedProbe window;
+    first.Show();
+    second.Show();
+
+    window.ShowOver(first);
+    QCOMPARE(window.shows, QStringList{u"over first, modal"_s});
+    QVERIFY(!first.isEnabled());
+    QVERIFY(second.isEnabled());
+    QCOMPARE(QGuiApplication::modalWindow(), window.windowHandle());
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.Hide();
+    first.setEnabled(true);
+    QVERIFY(!QGuiApplication::modalWindow());
+
+    window.ShowOver(second);
+    window.Hide();
+    second.setEnabled(true);
+    window.Show();
+    QCOMPARE(window.shows, (QStringList{u"over first, modal"_s, u"over second, modal"_s, u"alone, not modal"_s}));
+    QVERIFY(first.isEnabled() && second.isEnabled());
+    QVERIFY(!QGuiApplication::modalWindow());
 }
 
 KIV_TEST_MAIN(TestForm)
