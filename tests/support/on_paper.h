@@ -1,7 +1,8 @@
 #pragma once
-// A printout as the common papers take it: laid out with the program's own fonts on Letter and on
-// A4, each less a quarter inch all round (the edges a desk printer leaves unprinted), to find what
-// the page's edge would do to its words.
+// A printout as papers take it: laid out with the program's own fonts on Letter and on A4, each
+// less a quarter inch all round (the edges a desk printer leaves unprinted), and on every
+// printable width from 250 to 650 pt (narrower papers, wider edges), to find what the page's edge
+// would do to its words. A layout that does not end ends the test program, naming the paper.
 #include "platform/print/printer.h"
 
 #include <QStringList>
@@ -9,15 +10,19 @@
 
 namespace kivtest {
 
-// The words of the document's texts that a line would break inside on Letter or on A4, each
-// "paper: word"; empty when every word is printed whole. A word wider than a whole line, which can
-// only be cut, and rules, which end at the margin, are not counted.
+// The words of the document's texts that a line would break inside on one of those papers, each
+// "paper: word", and the texts that would run past the paper's edge, each "paper: past the edge:
+// text"; empty when every word is printed whole within the edge. A word wider than a whole line,
+// which can only be cut, and rules, which end at the margin, are not counted as broken.
 QStringList wordsBrokenOnPaper(const kiv::PrintDocument& doc);
+// The same of a page document (the prepared reports): a word of a table cell is looked for whole
+// when it is no wider than its cell, the only room it has.
+QStringList wordsBrokenOnPaper(const kiv::PageDocument& doc);
 
 } // namespace kivtest
 
-// Fails the running test, naming the words, when a word of the document would be broken on
-// Letter or on A4.
+// Fails the running test, naming the words, when a word of the document would be broken, or a
+// text run past the edge, on one of those papers.
 #define KIV_VERIFY_WORDS_WHOLE(doc)                                                          \
     do {                                                                                     \
         const QStringList kivBroken_ = kivtest::wordsBrokenOnPaper(doc);                     \

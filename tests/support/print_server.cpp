@@ -47,7 +47,7 @@ bool writeText(const QString& path, const QString& text, QFile::Permissions perm
     return ok;
 }
 
-// A printer description of the smallest kind: Letter and A4 with their printable areas, the
+// A printer description of the smallest kind: Letter, A4 and A5 with their printable areas, the
 // document handed on as it comes (a PDF) through the queue's own filter.
 QString ppd(const QString& paper, const QString& filter)
 {
@@ -77,19 +77,23 @@ QString ppd(const QString& paper, const QString& filter)
                "*DefaultPageSize: %1\n"
                "*PageSize Letter/US Letter: \"<</PageSize[612 792]>>setpagedevice\"\n"
                "*PageSize A4/A4: \"<</PageSize[595 842]>>setpagedevice\"\n"
+               "*PageSize A5/A5: \"<</PageSize[420 595]>>setpagedevice\"\n"
                "*CloseUI: *PageSize\n"
                "*OpenUI *PageRegion: PickOne\n"
                "*OrderDependency: 10 AnySetup *PageRegion\n"
                "*DefaultPageRegion: %1\n"
                "*PageRegion Letter/US Letter: \"<</PageSize[612 792]>>setpagedevice\"\n"
                "*PageRegion A4/A4: \"<</PageSize[595 842]>>setpagedevice\"\n"
+               "*PageRegion A5/A5: \"<</PageSize[420 595]>>setpagedevice\"\n"
                "*CloseUI: *PageRegion\n"
                "*DefaultImageableArea: %1\n"
                "*ImageableArea Letter/US Letter: \"12 24 600 780\"\n"
                "*ImageableArea A4/A4: \"14.17 28.35 580.83 813.65\"\n"
+               "*ImageableArea A5/A5: \"14.17 28.35 405.83 566.65\"\n"
                "*DefaultPaperDimension: %1\n"
                "*PaperDimension Letter/US Letter: \"612 792\"\n"
-               "*PaperDimension A4/A4: \"595 842\"\n")
+               "*PaperDimension A4/A4: \"595 842\"\n"
+               "*PaperDimension A5/A5: \"420 595\"\n")
         .arg(paper, filter);
 }
 

@@ -32,7 +32,7 @@ class PrintServer {
 public:
     struct Queue {
         QString name;
-        QString paper = QStringLiteral("Letter"); // its default paper: "Letter" or "A4"
+        QString paper = QStringLiteral("Letter"); // its default paper: "Letter", "A4" or "A5"
         bool accepting = true;                    // false: it rejects every job (cupsreject)
         bool isDefault = false;
     };

@@ -34,6 +34,7 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <cstdlib>
 #include <unistd.h>
 #include <vector>
 
@@ -873,6 +874,31 @@ bool inThisPart(const QString& tag)
             owner = i;
     }
     return (owner >= 0 ? owner : first) == p.running;
+}
+
+MustEndWithin::MustEndWithin(std::chrono::milliseconds limit, QString what)
+{
+    watcher_ = std::thread([this, limit, what = std::move(what)] {
+        std::unique_lock lock(mutex_);
+        if (ended_.wait_for(lock, limit, [this] { return done_; }))
+            return;
+        const QByteArray line = QStringLiteral("FAIL!  : %1 did not end within %2 s\n")
+                                    .arg(what)
+                                    .arg(std::chrono::duration<double>(limit).count())
+                                    .toLocal8Bit();
+        ::write(STDERR_FILENO, line.constData(), static_cast<size_t>(line.size()));
+        std::_Exit(1);
+    });
+}
+
+MustEndWithin::~MustEndWithin()
+{
+    {
+        const std::lock_guard lock(mutex_);
+        done_ = true;
+    }
+    ended_.notify_all();
+    watcher_.join();
 }
 
 namespace detail {

@@ -16,10 +16,14 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
+#include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 #include <unistd.h>
 
@@ -215,6 +219,23 @@ bool containsWhole(const QImage& picture, const QImage& part, int anyColumn = -1
 std::optional<QString> focusMarkCrossesCaption(const QImage& face, const QImage& plain, const QImage& marked);
 
 // The bytes of a file (empty when it cannot be read), and a file written with given bytes.
+// Ends the test program, failing, with a line naming `what`, unless it is destroyed within
+// `limit`: for work that, gone wrong, would never return (a layout that never ends), so that
+// the fault is told in seconds and not by a watchdog minutes later, the memory gone.
+class MustEndWithin {
+public:
+    MustEndWithin(std::chrono::milliseconds limit, QString what);
+    ~MustEndWithin();
+    MustEndWithin(const MustEndWithin&) = delete;
+    MustEndWithin& operator=(const MustEndWithin&) = delete;
+
+private:
+    std::mutex mutex_;
+    std::condition_variable ended_;
+    bool done_ = false;
+    std::thread watcher_;
+};
+
 QByteArray readFile(const QString& path);
 bool writeFile(const QString& path, const QByteArray& content);
 

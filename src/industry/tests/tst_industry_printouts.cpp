@@ -170,6 +170,10 @@ void TestIndustryPrintouts::wholeEdition_data()
     QTest::newRow("both, Cancel") << u"optVol1"_s << 0 << u"optPrintBoth"_s << int(kiv::vbCancel) << 2 << QStringList();
     QTest::newRow("three-year, French") << u"optVol3"_s << 1 << u"optPrintFR"_s << int(kiv::vbOK) << 1
                                         << QStringList{kiv::report::labels::kThreeYearTitle.in(1)};
+    QTest::newRow("both, French") << u"optVol1"_s << 1 << u"optPrintBoth"_s << int(kiv::vbOK) << 2
+                                  << QStringList{kiv::report::labels::kRatiosTitle.in(1), kiv::report::labels::kBalanceTitle.in(1)};
+    QTest::newRow("three-year") << u"optVol3"_s << 0 << u"optPrintFR"_s << int(kiv::vbOK) << 1
+                                << QStringList{kiv::report::labels::kThreeYearTitle.in(0)};
 }
 
 // Printing a whole edition: the question announces a page per industry and report; OK prints
@@ -205,6 +209,7 @@ void TestIndustryPrintouts::wholeEdition()
     for (std::size_t i = 0; i < docs.size(); ++i) {
         QVERIFY2(docs[i].title.endsWith(printed[int(i)]), qPrintable(docs[i].title));
         QCOMPARE(int(docs[i].pages.size()), gIndustryCount);
+        KIV_VERIFY_WORDS_WHOLE(docs[i]); // on any paper
     }
     if (!docs.empty()) // every industry of the edition, its first row first
         QVERIFY(docs[0].pages[0].toText().contains(gRSData->value(0, language == 0 ? u"IndustryDescriptionE" : u"IndustryDescriptionF").toText()));
@@ -629,7 +634,7 @@ void TestIndustryPrintouts::industryIndex()
     QCOMPARE(program.printer.documents().size(), std::size_t(1));
 
     const kiv::PrintDocument doc = program.printer.last();
-    KIV_VERIFY_WORDS_WHOLE(doc); // on Letter and A4
+    KIV_VERIFY_WORDS_WHOLE(doc); // on any paper
     const auto& lines = doc.lines();
     QCOMPARE(int(lines.size()), 6 + gIndustryCount);
     const PrintFont plain{QString(), 10, false, false};
@@ -738,7 +743,7 @@ void TestIndustryPrintouts::definition()
 
     QCOMPARE(program.printer.documents().size(), std::size_t(1));
     const kiv::PrintDocument doc = program.printer.last();
-    KIV_VERIFY_WORDS_WHOLE(doc); // on Letter and A4
+    KIV_VERIFY_WORDS_WHOLE(doc); // on any paper
     const auto& lines = doc.lines();
     QCOMPARE(lines.size(), std::size_t(7));
     QCOMPARE(lines[0].text(), w.lblIndustryName->text());

@@ -210,49 +210,75 @@ private:
     // needs to end at the margin, on the line it stands on when that leaves a blank between it
     // and what stands before it there, else on the next line; only a word wider than the whole
     // line is cut. A text that starts where not even a character fits continues at the left
-    // margin.
+    // margin. Each step places at least one character of the text, or ends it: the text always
+    // comes to its end, whatever the width.
     void segment(QString s)
     {
         const double hang = width_ <= 0 || x_ + m_.averageCharWidth(font_) <= width_ + kEpsilon ? x_ : 0;
         while (!s.isEmpty()) {
-            if (fits(s)) {
-                place(s);
-                return;
-            }
-            const qsizetype fit = fittingLength(s);
-            if (onlyBlanks(QStringView(s).mid(fit))) {
-                place(s.left(fit)); // blanks past the edge are not worth a line
-                return;
-            }
-            const qsizetype blank = fit > 0 ? s.lastIndexOf(u' ', fit - 1) : -1;
-            if (blank >= 0) {
-                place(s.left(blank + 1));
-                s = s.mid(blank + 1);
-                while (s.startsWith(u' '))
-                    s.remove(0, 1);
-                newLine(hang);
-                continue;
-            }
-            // The first word does not fit where it stands.
-            const qsizetype end = s.indexOf(u' ');
-            const double word = m_.textWidth(font_, end < 0 ? s : s.left(end));
-            const double room = width_ - word; // where the word starts to end at the margin
-            if (room < -kEpsilon) {
-                if (!line_.runs.empty()) {
-                    newLine(0); // a word wider than a line has a line of its own
-                    continue;
-                }
-                x_ = 0;
-                const qsizetype cut = std::max<qsizetype>(fittingLength(s), 1);
-                place(s.left(cut));
-                s = s.mid(cut);
-                newLine(hang);
-            } else if (hang > kEpsilon && (line_.runs.empty() || room >= end_ + m_.textWidth(font_, QStringLiteral(" ")) - kEpsilon)) {
-                x_ = std::min(x_, room); // moved left on its line, a blank clear of what stands there
-            } else {
-                newLine(std::min(hang, std::max(room, 0.0))); // the line breaks before the word
-            }
+            const qsizetype taken = step(s, hang);
+            Q_ASSERT(taken >= 1);
+            s.remove(0, taken);
         }
+    }
+
+    // Places the start of a text (what fits, or the line breaks before it) and answers how many
+    // of its characters are done with, at least one: placed, or blanks dropped at a break.
+    qsizetype step(const QString& s, double hang)
+    {
+        if (fits(s)) {
+            place(s);
+            return s.size();
+        }
+        const qsizetype fit = fittingLength(s);
+        if (onlyBlanks(QStringView(s).mid(fit))) {
+            place(s.left(fit)); // blanks past the edge are not worth a line
+            return s.size();
+        }
+        if (s.front() == u' ' && fit == 0) {
+            // Blanks where not even one fits: the line breaks there, the blanks dropped.
+            qsizetype blanks = 1;
+            while (blanks < s.size() && s[blanks] == u' ')
+                ++blanks;
+            if (!line_.runs.empty() || x_ > hang + kEpsilon)
+                newLine(hang);
+            return blanks;
+        }
+        const qsizetype blank = fit > 0 ? s.lastIndexOf(u' ', fit - 1) : -1;
+        if (blank >= 0) {
+            // The line breaks after the last blank that fits; the blanks that follow it go too.
+            qsizetype taken = blank + 1;
+            place(s.left(taken));
+            while (taken < s.size() && s[taken] == u' ')
+                ++taken;
+            newLine(hang);
+            return taken;
+        }
+        // The first word: it starts the text (a blank would have been found above).
+        const qsizetype space = s.indexOf(u' ');
+        const qsizetype length = space < 0 ? s.size() : space;
+        if (fit >= length) { // it fits where it stands, its blank does not: the blank breaks the line next
+            place(s.left(length));
+            return length;
+        }
+        const double word = m_.textWidth(font_, s.left(length));
+        const double room = width_ - word; // where the word starts to end at the margin
+        if (room < -kEpsilon) {
+            // A word wider than a line: on a line of its own, cut at the margin.
+            if (!line_.runs.empty())
+                newLine(0);
+            x_ = 0;
+            const qsizetype cut = std::max<qsizetype>(fittingLength(s.left(length)), 1);
+            place(s.left(cut));
+            if (cut < length)
+                newLine(hang);
+            return cut;
+        }
+        if (!(hang > kEpsilon && (line_.runs.empty() || room >= end_ + m_.textWidth(font_, QStringLiteral(" ")) - kEpsilon)))
+            newLine(std::min(hang, std::max(room, 0.0))); // the line breaks before the word
+        x_ = std::min(x_, room); // moved left on its line, a blank clear of what stands there
+        place(s.left(length));
+        return length;
     }
 
     const PrintMetrics& m_;

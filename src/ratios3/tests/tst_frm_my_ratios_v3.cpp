@@ -504,7 +504,7 @@ void TestFrmMyRatiosV3::printout()
     QCOMPARE(program.printer.documents().size(), std::size_t(2));
     const QStringList lines = program.printer.documents()[0].textLines();
     QCOMPARE(program.printer.documents()[1].textLines(), lines);
-    KIV_VERIFY_WORDS_WHOLE(program.printer.documents()[0]); // on Letter and A4
+    KIV_VERIFY_WORDS_WHOLE(program.printer.documents()[0]); // on any paper
     QCOMPARE(lines[0], u"Industry 401"_s + QString(47, u' ') + u"Revenue under $5 million, Reference year 1997, 1998, 1999"_s);
     QCOMPARE(lines[2], u"Hardware stores"_s);
     QCOMPARE(lines[4], u"SICE"_s + QString(10, u' ') + u"6411"_s);

@@ -600,7 +600,7 @@ void TestFrmMyValuesV3::printout()
     w.txtAfterTaxProfitYear1->setText(u"not checked"_s);
     w.cmdPrint->click();
     QCOMPARE(program.printer.documents().size(), std::size_t(1));
-    KIV_VERIFY_WORDS_WHOLE(program.printer.last()); // on Letter and A4
+    KIV_VERIFY_WORDS_WHOLE(program.printer.last()); // on any paper
     const QStringList lines = program.printer.last().textLines();
     Texts texts;
     for (int i = 0; i < kAmountCount; ++i)

@@ -181,6 +181,7 @@ void TstPrintService::printed_data()
     QTest::addColumn<bool>("noTempFolder");
     QTest::newRow("Letter queue") << u"Letter"_s << 0 << QSizeF(612, 792) << QPointF(12, 12) << false;
     QTest::newRow("A4 queue, French") << u"A4"_s << 1 << QSizeF(595, 842) << QPointF(14.17, 28.35) << false;
+    QTest::newRow("A5 queue") << u"A5"_s << 0 << QSizeF(420, 595) << QPointF(14.17, 28.35) << false;
     QTest::newRow("temporary folder missing") << u"Letter"_s << 0 << QSizeF(612, 792) << QPointF(12, 12) << true;
 }
 

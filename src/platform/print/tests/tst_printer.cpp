@@ -131,6 +131,18 @@ const std::vector<LayoutCase>& layoutCases()
          QString(10, u'x') + u'\n' + QString(10, u'_')},
         {"a text of rule signs and words wraps as text", 10,
          [](PrintDocument& d) { d.print({QStringLiteral("--- Total ---")}); }, QStringLiteral("--- Total \n---")},
+        // A word that ends exactly at the margin, its blank past it; a word of a whole line.
+        {"a word moved left to end at the margin, then its next word", 20,
+         [](PrintDocument& d) { d.print({Tab(15), QStringLiteral("abcdefghij klm")}); },
+         QStringLiteral("          abcdefghij\n              klm")},
+        {"a word moved left past what stands on its line, then its next word", 20,
+         [](PrintDocument& d) { d.print({QStringLiteral("ab"), Tab(15), QStringLiteral("abcdefghij klm")}); },
+         QStringLiteral("ab        abcdefghij\n              klm")},
+        {"a word as wide as the line, then its next word", 20,
+         [](PrintDocument& d) { d.print({QStringLiteral("abcdefghijklmnopqrst uv")}); },
+         QStringLiteral("abcdefghijklmnopqrst\nuv")},
+        {"blanks past the margin before a word", 6,
+         [](PrintDocument& d) { d.print({QStringLiteral("abcdef   gh")}); }, QStringLiteral("abcdef\ngh")},
     };
     return cases;
 }
@@ -268,7 +280,12 @@ void TstPrinter::layout()
     const LayoutCase& c = layoutCases()[static_cast<std::size_t>(index)];
     PrintDocument doc;
     c.build(doc);
-    QCOMPARE(doc.toText(c.width), c.expected);
+    QString text;
+    {
+        const kivtest::MustEndWithin limit(std::chrono::seconds(10), QStringLiteral("the layout of \"%1\"").arg(QLatin1String(c.name)));
+        text = doc.toText(c.width);
+    }
+    QCOMPARE(text, c.expected);
 }
 
 void TstPrinter::pagesBreakWhenFull()
