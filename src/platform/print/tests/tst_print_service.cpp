@@ -767,10 +767,20 @@ void TstPrintService::jobWhoseNumberNeverCame()
     std::atomic<bool> giveUp{false};
     std::atomic<bool> done{false};
     std::thread user([&] {
-        while (givenUp && !done && service.held() == 0)
+        if (!givenUp) {
+            // A wait that never ends by itself is given up well past the bound checked below, so
+            // that it fails here rather than hold the test until its own watchdog.
+            QElapsedTimer waited;
+            waited.start();
+            while (!done && waited.elapsed() < 15000)
+                QThread::msleep(10);
+            giveUp = !done;
+            return;
+        }
+        while (!done && service.held() == 0)
             QThread::msleep(10);
         QThread::msleep(200); // the job is made meanwhile
-        giveUp = givenUp;
+        giveUp = true;
     });
     QElapsedTimer clock;
     clock.start();
