@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -364,17 +365,6 @@ bool replaceable(const QByteArray& name, const struct stat& st)
 
 } // namespace
 
-bool mayReplace(const QFileInfo& file)
-{
-    // The file as it is now, whatever `file` saw before. A file gone from its name in the
-    // meantime (another program replacing it, which some FUSE disks do in two steps) is no
-    // read-only file: only its mode or the system's refusal for this user makes one. The name
-    // as it is written, never cleaned as text.
-    const QByteArray name = encoded(file.filePath());
-    struct stat st {};
-    return ::stat(name.constData(), &st) != 0 || replaceable(name, st);
-}
-
 Refusal refusalOf(int error)
 {
     switch (error) {
@@ -555,6 +545,52 @@ bool replaceMayBeUnderWay(const QString& folder, const QString& targetName)
     }
     ::closedir(dir);
     return seen;
+}
+
+namespace {
+
+// Whether an in-progress file is held by its writer, or may be: its hold can't be told (another
+// user's file, a file system without locks). False for a file no one holds, and for one gone
+// since it was seen (it has taken its name: that replace is over).
+bool heldOrUnknown(const QByteArray& path)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return errno != ENOENT;
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = kHoldAt;
+    lock.l_len = 1;
+    const bool held = ::fcntl(fd, F_OFD_GETLK, &lock) != 0 || lock.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
+}
+
+} // namespace
+
+bool replaceSeenUnderWay(const QString& folder, const QString& targetName)
+{
+    const QByteArray where = encoded(folder);
+    DIR* dir = ::opendir(where.constData());
+    if (!dir)
+        return false;
+    const TargetNames target = TargetNames::one(targetName);
+    QList<QByteArray> inProgress;
+    bool seen = false;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] != '.')
+            continue;
+        if (std::strncmp(entry->d_name, ".fuse_hidden", 12) == 0) {
+            seen = true;
+            break;
+        }
+        const QString name = QFile::decodeName(entry->d_name);
+        if (markedTarget(name, Kind::File) && target.marks(name))
+            inProgress << where + '/' + entry->d_name;
+    }
+    ::closedir(dir);
+    return seen || std::any_of(inProgress.cbegin(), inProgress.cend(), heldOrUnknown);
 }
 
 bool takesWritesInPlace(const QString& folder)

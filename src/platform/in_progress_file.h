@@ -24,8 +24,6 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
-class QFileInfo;
-
 namespace kiv::files {
 
 // The file a name stands for: symbolic links followed as the system follows them, dangling ones
@@ -36,13 +34,6 @@ namespace kiv::files {
 // read from the link's folder, a relative name from the current folder. Empty, with *error set
 // (ELOOP), for a circle of links. A name whose folder is not there stays as it is written.
 QString followLinks(const QString& path, int* error = nullptr);
-
-// Whether an existing file may be replaced by a write of the program's: it has a write
-// permission bit and this user may write it. Root may write anywhere, yet a file made
-// read-only is kept. True for a file that does not exist, or no longer does. The name is read
-// as it is written, as the write reads it: a ".." is the system's to take, after the folders
-// before it (a folder that is not there has no file in it).
-bool mayReplace(const QFileInfo& file);
 
 // Why a write can't be made, as the program tells it. The checks before a write and the system's
 // errors of the write itself all come to one of these.
@@ -134,6 +125,14 @@ bool locksWork(const QString& path);
 // ".fuse_hidden..." file, or an in-progress file of `targetName` that is about to take the
 // name). A local disk replaces in one step: there a missing name is missing.
 bool replaceMayBeUnderWay(const QString& folder, const QString& targetName);
+
+// Whether such a replace of `targetName` is seen under way in `folder` at this moment: a
+// ".fuse_hidden..." file stands there (the old file moved aside), or an in-progress file of
+// `targetName` that its writer holds (the new file about to take the name; one whose hold can't
+// be told counts too). An in-progress file no one holds is a leftover of a killed write, as the
+// cleanup takes it, and no replace. Unlike replaceMayBeUnderWay, a FUSE disk alone is not enough:
+// this tells a replace that is happening, not one that could.
+bool replaceSeenUnderWay(const QString& folder, const QString& targetName);
 
 // Whether a folder's file system takes what a library writing a file of parts does there: writes
 // that go back into what was written and on again at the end, and reads of a part removed while

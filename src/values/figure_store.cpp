@@ -37,6 +37,10 @@ namespace files = kiv::files;
 // The pause before the first second try; each next one waits twice as long.
 constexpr int kFirstPauseMs = 5;
 
+// The pause between the tries made past kReplaceMomentMs while another program's replace is seen
+// under way: short, since the name comes back the moment that replace ends.
+constexpr int kSeenPauseMs = 10;
+
 // A text of a column read as the number its box would show, in the column's form; nothing
 // when it is not one.
 std::optional<QString> inForm(QStringView text, TextForm form)
@@ -461,6 +465,17 @@ const Failure* failureIn(const std::variant<QStringList, Failure>& result)
     return std::get_if<Failure>(&result);
 }
 
+// Whether another program's replace in two steps is seen under way where `file` is: in the folder
+// of the file its links lead to, which is where a Save replaces it.
+bool replaceSeenAt(const QString& file)
+{
+    const QString real = files::followLinks(file);
+    if (real.isEmpty())
+        return false;
+    const QFileInfo info(real);
+    return files::replaceSeenUnderWay(info.absolutePath(), info.fileName());
+}
+
 // Makes tries of a Save or a Restore (`attempt` sets the system's error under its failure)
 // until one succeeds, fails in a way no moment of another program's replace explains, or has
 // failed so for kReplaceMomentMs from the end of the first failed try: the last try's result is
@@ -468,12 +483,16 @@ const Failure* failureIn(const std::variant<QStringList, Failure>& result)
 // on a stalled store) is the answer at once: no replace's moment lasts so long, and trying it
 // again would only tell it twice as late. The second tries come quickly first and then further
 // apart (5, 10, 20, ... ms, and a last one at the end), so that a store that stays damaged is
-// read a handful of times, not a hundred.
+// read a handful of times, not a hundred. Past that half second, a failure met while a replace
+// is seen under way in the store's folder is that replace's, not the store's: the tries go on,
+// kSeenPauseMs apart, for as long as it is seen (and once more after it has gone), up to
+// kReplaceSeenLimitMs from the first failure. Where none is seen, the half second stands.
 template <class Attempt>
 auto withTriesPastAReplace(Attempt attempt)
 {
     QElapsedTimer failing;
     int pauseMs = kFirstPauseMs;
+    bool seenBefore = false;
     for (;;) {
         QElapsedTimer trying;
         trying.start();
@@ -484,11 +503,21 @@ auto withTriesPastAReplace(Attempt attempt)
             return result;
         if (!failing.isValid())
             failing.start();
+        // Looked for after each failed try. A replace seen at the look before, and gone at this
+        // one, has just ended: the name is back, and one more try is due.
+        const bool seen = replaceSeenAt(f->file);
+        const bool seenLately = seen || seenBefore;
+        seenBefore = seen;
         const qint64 left = kReplaceMomentMs - failing.elapsed();
-        if (left <= 0)
+        if (left > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::min<qint64>(pauseMs, left)));
+            pauseMs *= 2;
+            continue;
+        }
+        const qint64 seenLeft = kReplaceSeenLimitMs - failing.elapsed();
+        if (seenLeft <= 0 || !seenLately)
             return result;
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::min<qint64>(pauseMs, left)));
-        pauseMs *= 2;
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min<qint64>(kSeenPauseMs, seenLeft)));
     }
 }
 
@@ -544,8 +573,9 @@ std::variant<QStringList, Failure> restoreOnce(const FigureStore& store, int& sy
     StoreLocation where = storeLocation(store);
     // The user's own store missing while the folder the first Save made for it is there: on a
     // disk that replaces in two steps, or with such a replace seen in the folder, another copy
-    // may be replacing it at this moment. It is then waited for, for such a moment, before the
-    // delivered figures are read in its place. Elsewhere a missing store is missing: the
+    // may be replacing it at this moment. It is then waited for, for such a moment (and past
+    // it for as long as a replace is seen under way there, up to kReplaceSeenLimitMs), before
+    // the delivered figures are read in its place. Elsewhere a missing store is missing: the
     // delivered figures are read at once (once more looked for, in case a replace seen gone
     // has just put it there).
     const QString ownFolder = QFileInfo(where.saveTo).absolutePath();
@@ -553,7 +583,20 @@ std::variant<QStringList, Failure> restoreOnce(const FigureStore& store, int& sy
         if (files::replaceMayBeUnderWay(ownFolder, store.fileName)) {
             QElapsedTimer waiting;
             waiting.start();
-            while (where.restoreFrom != where.saveTo && !where.unreachable && waiting.elapsed() < kReplaceMomentMs) {
+            bool seenBefore = false;
+            const auto mayComeYet = [&] {
+                const qint64 waited = waiting.elapsed();
+                if (waited < kReplaceMomentMs)
+                    return true;
+                if (waited >= kReplaceSeenLimitMs)
+                    return false;
+                // Once more after a replace seen has ended: the store may have just come.
+                const bool seen = files::replaceSeenUnderWay(ownFolder, store.fileName);
+                const bool seenLately = seen || seenBefore;
+                seenBefore = seen;
+                return seenLately;
+            };
+            while (where.restoreFrom != where.saveTo && !where.unreachable && mayComeYet()) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
                 where = storeLocation(store);
             }

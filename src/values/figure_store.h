@@ -123,6 +123,14 @@ struct Failure {
 // where such a replace can be under way (a FUSE disk, or a replace seen in its folder).
 constexpr int kReplaceMomentMs = 500;
 
+// A replace of another copy's may be slow to take its second step (a busy machine, a slow
+// network disk): past kReplaceMomentMs, Save and Restore go on trying, and a Restore waiting for
+// the user's own store goes on waiting, for as long as such a replace is seen under way in the
+// store's folder (the old file moved aside to a ".fuse_hidden..." name, or the new one held by
+// its writer beside the store), up to this long from the first failure. Where none is seen, a
+// store missing or damaged is told at kReplaceMomentMs as before.
+constexpr int kReplaceSeenLimitMs = 3000;
+
 // Whether a failure of Save or Restore (`systemError`: the system's error, errno, under it, or
 // 0) may be such a moment: the name missing, a file there that can't be opened, a file whose
 // header or tables don't read, an error of the disk while it is read or written, or a write the

@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
 #include <atomic>
@@ -47,7 +46,6 @@ private slots:
     void followLinks();
     void markedNamesOfLongNames_data();
     void markedNamesOfLongNames();
-    void mayReplace();
     void replacesUnderWay_data();
     void replacesUnderWay();
 };
@@ -407,56 +405,40 @@ void TstInProgressFile::markedNamesOfLongNames()
     }
 }
 
-// A file may be replaced unless it is made read-only; one gone from its name since it was looked
-// at (another program replacing it in two steps, as some FUSE disks do) is no read-only file.
-void TstInProgressFile::mayReplace()
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath(u"store.mdb"_s);
-    QVERIFY(kivtest::writeFile(path, "a store"));
-    QVERIFY(files::mayReplace(QFileInfo(path)));
-    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-    QVERIFY(!files::mayReplace(QFileInfo(path)));
-    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
-    const QFileInfo seen(path);
-    QVERIFY(seen.exists());
-    QVERIFY(QFile::remove(path));
-    QVERIFY(files::mayReplace(seen));
-    QVERIFY(files::mayReplace(QFileInfo(path)));
-
-    // A name with ".." after a folder that is not there names no file, whatever is beside it:
-    // the name is read as the system reads it, never cleaned as text.
-    QVERIFY(kivtest::writeFile(path, "a store"));
-    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-    QVERIFY(QDir(dir.path()).mkdir(u"there"_s));
-    QVERIFY(!files::mayReplace(QFileInfo(dir.filePath(u"there/../store.mdb"_s))));
-    QVERIFY(files::mayReplace(QFileInfo(dir.filePath(u"missing/../store.mdb"_s))));
-}
-
 void TstInProgressFile::replacesUnderWay_data()
 {
-    QTest::addColumn<QStringList>("files"); // in the folder
+    QTest::addColumn<QStringList>("files"); // in the folder, left there by no one
+    QTest::addColumn<QString>("heldFor");   // a name an in-progress file is written for, held, or ""
     QTest::addColumn<QString>("disk");      // "": the local disk of the test; or "exfat", through FUSE
-    QTest::addColumn<bool>("underWay");
+    QTest::addColumn<bool>("underWay");     // may be under way
+    QTest::addColumn<bool>("seen");         // seen under way
     const QString store = u"kiv_MyValue_v3.mdb"_s;
-    QTest::newRow("an empty folder") << QStringList() << QString() << false;
+    const QString leftover = u".kiv_MyValue_v3.mdb.kiv_2000-in-progress.Ab12Cd34Ef56"_s;
+    QTest::newRow("an empty folder") << QStringList() << QString() << QString() << false << false;
     QTest::newRow("the user's files") << QStringList{u"fuse_hidden.txt"_s, u"kiv_MyValue_v3.mdb.bak"_s, u".kiv_MyValue_v3.mdb.ABCDEF.new"_s}
-                                      << QString() << false;
+                                      << QString() << QString() << false << false;
     QTest::newRow("another store's in-progress file") << QStringList{u".kiv_MyValue_v12.mdb.kiv_2000-in-progress.Ab12Cd34Ef56"_s}
-                                                      << QString() << false;
-    QTest::newRow("the old file moved aside by libfuse") << QStringList{u".fuse_hidden0000002a00000001"_s} << QString() << true;
-    QTest::newRow("the store's in-progress file") << QStringList{u".kiv_MyValue_v3.mdb.kiv_2000-in-progress.Ab12Cd34Ef56"_s} << QString()
-                                                  << true;
-    QTest::newRow("an empty folder on an exFAT disk through FUSE") << QStringList() << u"exfat"_s << true;
+                                                      << QString() << QString() << false << false;
+    QTest::newRow("another store's in-progress file, held") << QStringList() << u"kiv_MyValue_v12.mdb"_s << QString() << false << false;
+    QTest::newRow("the old file moved aside by libfuse") << QStringList{u".fuse_hidden0000002a00000001"_s} << QString() << QString() << true
+                                                         << true;
+    // Left by a killed Save: no one is about to give it the store's name.
+    QTest::newRow("the store's in-progress file") << QStringList{leftover} << QString() << QString() << true << false;
+    QTest::newRow("the store's in-progress file, held") << QStringList() << store << QString() << true << true;
+    QTest::newRow("an empty folder on an exFAT disk through FUSE") << QStringList() << QString() << u"exfat"_s << true << false;
 }
 
 // Whether a store's name may be missing for the moment of another program's replace in two
-// steps: on a FUSE disk, or with such a replace seen in the folder; on a local disk, not.
+// steps: on a FUSE disk, or with such a replace seen in the folder; on a local disk, not. And
+// whether such a replace is seen happening: the old file moved aside, or the new one held by its
+// writer; a FUSE disk alone, or a leftover no one holds, is none.
 void TstInProgressFile::replacesUnderWay()
 {
     QFETCH(QStringList, files);
+    QFETCH(QString, heldFor);
     QFETCH(QString, disk);
     QFETCH(bool, underWay);
+    QFETCH(bool, seen);
     QTemporaryDir base;
     kivtest::FuseDisk mounted;
     QString why;
@@ -465,7 +447,11 @@ void TstInProgressFile::replacesUnderWay()
         QSKIP(qPrintable(u"no "_s + disk + u" disk: "_s + why));
     for (const QString& name : files)
         QVERIFY(kivtest::writeFile(folder + u'/' + name, "a file"));
+    files::InProgressFile writing;
+    if (!heldFor.isEmpty())
+        QVERIFY(writing.create(folder + u'/' + heldFor));
     QCOMPARE(files::replaceMayBeUnderWay(folder, u"kiv_MyValue_v3.mdb"_s), underWay);
+    QCOMPARE(files::replaceSeenUnderWay(folder, u"kiv_MyValue_v3.mdb"_s), seen);
 }
 
 KIV_TEST_MAIN(TstInProgressFile)

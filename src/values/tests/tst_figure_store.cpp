@@ -173,6 +173,8 @@ private slots:
     void diskThatStopsAnswering();
     void copiesOnDisksThatReplaceInTwoSteps_data();
     void copiesOnDisksThatReplaceInTwoSteps();
+    void slowReplacesInTwoSteps_data();
+    void slowReplacesInTwoSteps();
     void linkedStores();
     void accessStore();
     void deliveredStore();
@@ -1106,6 +1108,109 @@ void TestFigureStore::copiesOnDisksThatReplaceInTwoSteps()
         const qsizetype replaces = QString::fromLatin1(kivtest::readFile(log)).count(u"two-step-replace\n"_s);
         QVERIFY2(replaces >= kRounds, qPrintable(u"%1 replaces in two steps"_s.arg(replaces)));
     }
+}
+
+// Another copy's replace in two steps whose second step comes well past the half second of
+// tries: its old file moved aside to a ".fuse_hidden..." name, its new one held beside the store
+// under its in-progress name, which takes the store's name only 1.2 s later. Save and Restore
+// wait for it and go through with the new store: no "does not exist", and for the user's own
+// store not the delivered figures in its place. An in-progress file no one holds (a killed Save's)
+// is no replace: a store missing beside it is told half a second late, as any missing store. An
+// old file moved aside whose replace never ends is waited for up to the limit, not longer.
+void TestFigureStore::slowReplacesInTwoSteps_data()
+{
+    QTest::addColumn<QString>("store");    // "program": the program folder's; "own": the user's own
+    QTest::addColumn<bool>("saving");
+    QTest::addColumn<QString>("standing"); // "replace": the replace above; "leftover": the store missing, a killed
+                                           // Save's file beside it; "moved aside": the store moved aside for good
+    QTest::newRow("Restore") << u"program"_s << false << u"replace"_s;
+    QTest::newRow("Save") << u"program"_s << true << u"replace"_s;
+    QTest::newRow("Restore of the user's own store") << u"own"_s << false << u"replace"_s;
+    QTest::newRow("a killed Save's leftover, Restore") << u"program"_s << false << u"leftover"_s;
+    QTest::newRow("moved aside for good, Restore") << u"program"_s << false << u"moved aside"_s;
+}
+
+void TestFigureStore::slowReplacesInTwoSteps()
+{
+    QFETCH(QString, store);
+    QFETCH(bool, saving);
+    QFETCH(QString, standing);
+    constexpr int kSecondStepMs = 1200;
+    static_assert(kSecondStepMs > 2 * kReplaceMomentMs && kSecondStepMs < kReplaceSeenLimitMs / 2);
+    kivtest::Program program;
+    std::optional<ReadOnlyProgramFolder> installed;
+    const FigureStore& figures = smallStore();
+    writeStore(figures, figures.table, smallColumns(), {kDeliveredRow});
+    QString path = storePath(figures);
+    if (store == u"own") {
+        installed.emplace();
+        VERIFY_SAVED(save(figures, {u"4"_s, u" 5"_s, u"6"_s}));
+        path = kiv::joinPath(program.userFolder(), figures.fileName);
+        QVERIFY(QFileInfo::exists(path));
+    }
+    const QString folder = QFileInfo(path).absolutePath();
+    const QString hidden = kiv::joinPath(folder, u".fuse_hidden0000002a00000001"_s);
+    kiv::files::InProgressFile newFile;
+    std::thread secondStep;
+    if (standing == u"leftover") {
+        QVERIFY(kivtest::writeFile(kiv::joinPath(folder, u'.' + figures.fileName + u".kiv_2000-in-progress.Ab12Cd34Ef56"_s), readAll(path)));
+        QVERIFY(QFile::remove(path));
+    } else if (standing == u"moved aside") {
+        QVERIFY(QFile::rename(path, hidden));
+    } else {
+        // The other copy's new store, figures 7, 8 and 9, written and held under its
+        // in-progress name; the first step of its replace moves the old file aside.
+        const QString made = kiv::joinPath(program.folder(), u"made.keep"_s);
+        TableData t{figures.table, {}, {{Value::number(7), Value::number(8), Value::number(9)}}};
+        for (const QString& c : smallColumns())
+            t.columns.push_back({c, ColumnType::Double});
+        kiv::db::writeDatabase(made, {t});
+        QVERIFY(newFile.create(path));
+        QVERIFY(newFile.write(readAll(made)));
+        QVERIFY(QFile::rename(path, hidden));
+        secondStep = std::thread([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(kSecondStepMs));
+            newFile.replace(path);
+            QFile::remove(hidden);
+        });
+    }
+    QElapsedTimer clock;
+    clock.start();
+    std::optional<Failure> failed;
+    std::optional<QStringList> restored;
+    if (saving) {
+        failed = save(figures, {u"1"_s, u" 2"_s, u"5"_s});
+    } else {
+        auto result = restore(figures);
+        if (auto* f = std::get_if<Failure>(&result))
+            failed = *f;
+        else
+            restored = std::get<QStringList>(result);
+    }
+    const qint64 took = clock.elapsed();
+    if (secondStep.joinable())
+        secondStep.join();
+    qInfo("answered after %lld ms", took);
+    if (standing != u"replace") {
+        QVERIFY(failed);
+        QCOMPARE(failed->kind, Failure::Kind::FileMissing);
+        QCOMPARE(failed->file, path);
+        // A leftover: half a second late, as for any missing store, well before the limit.
+        // Moved aside: at the limit, and not much later.
+        static_assert(kToldWithinMs < kReplaceSeenLimitMs);
+        const qint64 soonest = standing == u"leftover" ? kReplaceMomentMs : kReplaceSeenLimitMs;
+        const qint64 latest = standing == u"leftover" ? kToldWithinMs : kReplaceSeenLimitMs + 2000;
+        QVERIFY2(took >= soonest && took < latest, qPrintable(u"told after %1 ms"_s.arg(took)));
+        return;
+    }
+    QVERIFY2(!failed, failed ? qPrintable(failureMessage(*failed, saving, 0, {})) : "");
+    if (saving)
+        QCOMPARE(std::get<QStringList>(restore(figures)), (QStringList{u"1"_s, u" 2"_s, u"5"_s}));
+    else
+        QCOMPARE(*restored, (QStringList{u"7"_s, u" 8"_s, u"9"_s}));
+    QVERIFY2(took >= kSecondStepMs - 100, qPrintable(u"answered after %1 ms"_s.arg(took)));
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        QVERIFY2(!name.startsWith(u'.'), qPrintable(name));
 }
 
 // A store that is a link stays one: Save writes the file it names. A Save with no figures saved
