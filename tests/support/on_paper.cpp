@@ -76,6 +76,22 @@ QStringList problems(const Paper& paper, QHash<QString, int> words, const QStrin
     return out;
 }
 
+// A text as the paper holds it, from `x`: its words taken off those looked for, and the text
+// noted in `past` when it runs past the edge (blanks past it print nothing).
+void takeLaid(const QString& text, double x, const kiv::PrintFont& font, const kiv::PrintMetrics& metrics, double width,
+              QHash<QString, int>& words, QStringList& past)
+{
+    if (!isRule(text))
+        for (const QString& w : wordsOf(text))
+            if (auto it = words.find(w); it != words.end() && --*it == 0)
+                words.erase(it);
+    QString shown = text;
+    while (shown.endsWith(u' '))
+        shown.chop(1);
+    if (!shown.isEmpty() && (x < -1e-6 || x + metrics.textWidth(font, shown) > width + 1e-6))
+        past << shown.trimmed();
+}
+
 } // namespace
 
 QStringList wordsBrokenOnPaper(const kiv::PrintDocument& doc)
@@ -102,18 +118,8 @@ QStringList wordsBrokenOnPaper(const kiv::PrintDocument& doc)
         QStringList past;
         for (const kiv::PlacedPage& page : pages)
             for (const kiv::PlacedLine& line : page)
-                for (const kiv::PlacedRun& run : line.runs) {
-                    if (!isRule(run.text))
-                        for (const QString& w : wordsOf(run.text))
-                            if (auto it = words.find(w); it != words.end() && --*it == 0)
-                                words.erase(it);
-                    // Blanks may run past the edge: they print nothing.
-                    QString shown = run.text;
-                    while (shown.endsWith(u' '))
-                        shown.chop(1);
-                    if (!shown.isEmpty() && run.x + metrics->textWidth(run.font, shown) > paper.width + 1e-6)
-                        past << shown.trimmed();
-                }
+                for (const kiv::PlacedRun& run : line.runs)
+                    takeLaid(run.text, run.x, run.font, *metrics, paper.width, words, past);
         broken << problems(paper, std::move(words), past);
     }
     broken.sort();
@@ -172,17 +178,8 @@ QStringList wordsBrokenOnPaper(const kiv::PageDocument& doc)
         }
         QStringList past;
         for (const kiv::Sheet& sheet : sheets)
-            for (const kiv::SheetText& text : sheet.texts) {
-                if (!isRule(text.text))
-                    for (const QString& w : wordsOf(text.text))
-                        if (auto it = words.find(w); it != words.end() && --*it == 0)
-                            words.erase(it);
-                QString shown = text.text;
-                while (shown.endsWith(u' '))
-                    shown.chop(1);
-                if (text.x < -1e-6 || text.x + metrics.textWidth(text.font, shown) > paper.width + 1e-6)
-                    past << shown.trimmed();
-            }
+            for (const kiv::SheetText& text : sheet.texts)
+                takeLaid(text.text, text.x, text.font, metrics, paper.width, words, past);
         broken << problems(paper, std::move(words), past);
     }
     broken.sort();

@@ -131,6 +131,28 @@ QString integrity(const QString& path)
     return result;
 }
 
+// What a Save of `texts` (when `saving`) or a Restore answered: its failure, or the figures
+// restored.
+struct Answer {
+    std::optional<Failure> failed;
+    std::optional<QStringList> restored;
+};
+
+Answer saveOrRestore(const FigureStore& store, bool saving, const QStringList& texts)
+{
+    Answer answer;
+    if (saving) {
+        answer.failed = save(store, texts);
+        return answer;
+    }
+    auto result = restore(store);
+    if (auto* f = std::get_if<Failure>(&result))
+        answer.failed = *f;
+    else
+        answer.restored = std::get<QStringList>(result);
+    return answer;
+}
+
 } // namespace
 
 // Save succeeded; otherwise the failure's message tells why.
@@ -770,19 +792,12 @@ void TestFigureStore::failuresThatPass()
         });
     QElapsedTimer clock;
     clock.start();
-    std::optional<Failure> failed;
-    if (saving) {
-        failed = save(store, {u"7"_s, u" 8"_s, u"9"_s});
-    } else {
-        auto restored = restore(store);
-        if (auto* f = std::get_if<Failure>(&restored))
-            failed = *f;
-        else
-            QCOMPARE(std::get<QStringList>(restored), kDeliveredTexts);
-    }
+    const auto [failed, restored] = saveOrRestore(store, saving, {u"7"_s, u" 8"_s, u"9"_s});
     const qint64 took = clock.elapsed();
     if (replace.joinable())
         replace.join();
+    if (restored)
+        QCOMPARE(*restored, kDeliveredTexts);
     if (!lasts) {
         QVERIFY2(!failed, failed ? qPrintable(failureMessage(*failed, saving, 0, {})) : "");
         if (saving)
@@ -852,14 +867,7 @@ void TestFigureStore::accessStoresThatFail()
     }, stallLimit);
     QElapsedTimer clock;
     clock.start();
-    std::optional<Failure> failed;
-    if (saving) {
-        failed = save(store, QStringList(kiv::values3::kAmountCount, u"1"_s));
-    } else {
-        auto restored = restore(store);
-        if (auto* f = std::get_if<Failure>(&restored))
-            failed = *f;
-    }
+    const std::optional<Failure> failed = saveOrRestore(store, saving, QStringList(kiv::values3::kAmountCount, u"1"_s)).failed;
     const qint64 took = clock.elapsed();
     const int readers = int(readAll(QFile::decodeName(starts)).size());
     qInfo("told after %lld ms, %d readers started", took, readers);
@@ -1176,17 +1184,7 @@ void TestFigureStore::slowReplacesInTwoSteps()
     }
     QElapsedTimer clock;
     clock.start();
-    std::optional<Failure> failed;
-    std::optional<QStringList> restored;
-    if (saving) {
-        failed = save(figures, {u"1"_s, u" 2"_s, u"5"_s});
-    } else {
-        auto result = restore(figures);
-        if (auto* f = std::get_if<Failure>(&result))
-            failed = *f;
-        else
-            restored = std::get<QStringList>(result);
-    }
+    const auto [failed, restored] = saveOrRestore(figures, saving, {u"1"_s, u" 2"_s, u"5"_s});
     const qint64 took = clock.elapsed();
     if (secondStep.joinable())
         secondStep.join();
