@@ -270,15 +270,26 @@ QStringList PrintServer::jobs() const
     QStringList all;
     if (pid_ <= 0)
         return all;
-    http_t* http = connectTo(socket());
-    if (!http)
-        return all;
-    // Every job, whatever became of it; waits a while for those still under way to end.
+    // Every job, whatever became of it; waits a while for those still under way to end. A request
+    // the scheduler did not answer (a busy machine) says nothing of its jobs: it is made again.
     QElapsedTimer clock;
     clock.start();
+    http_t* http = nullptr;
     for (;;) {
+        if (!http)
+            http = connectTo(socket());
         cups_job_t* list = nullptr;
-        const int n = cupsGetJobs2(http, &list, nullptr, 0, CUPS_WHICHJOBS_ALL);
+        const int n = http ? cupsGetJobs2(http, &list, nullptr, 0, CUPS_WHICHJOBS_ALL) : -1;
+        if (n < 0) {
+            qWarning("jobs: no answer (%s), asked again", cupsLastErrorString());
+            if (http)
+                httpClose(http);
+            http = nullptr;
+            if (clock.elapsed() > 30000)
+                break;
+            QThread::msleep(50);
+            continue;
+        }
         all.clear();
         bool underWay = false;
         for (int i = 0; i < n; ++i) {
@@ -292,7 +303,8 @@ QStringList PrintServer::jobs() const
             break;
         QThread::msleep(20);
     }
-    httpClose(http);
+    if (http)
+        httpClose(http);
     std::sort(all.begin(), all.end(), [](const QString& a, const QString& b) {
         return a.section(u'-', -1).toInt() < b.section(u'-', -1).toInt();
     });
@@ -454,6 +466,7 @@ void relay(int client, const QString& upstream, HoldingPrintService::Relay& r)
     bool answering = true;     // the scheduler's answers go back
     bool slow = false;         // the client's bytes go on slowly
     qint64 refusing = -1;      // the id of a request refused once it has come whole
+    qsizetype idAt = -1;       // where in `tail` the id of the request to refuse begins, not all come yet
     if (holding)
         ++r.held;
     QByteArray tail; // the last bytes from the client, for a start split between two reads
@@ -473,33 +486,38 @@ void relay(int client, const QString& upstream, HoldingPrintService::Relay& r)
             if (n <= 0)
                 break;
             tail += QByteArray(buffer, n);
+            if (!holding && r.behaviour != B::HoldJobAnswer && !slow) {
+                if (const qsizetype id = requestBegun(tail, '\x06'); id >= 0) {
+                    holding = r.behaviour != B::Slow;
+                    reading = r.behaviour != B::StopReading;
+                    slow = r.behaviour == B::Slow;
+                    if (r.behaviour == B::RefuseDocument)
+                        idAt = id;
+                    if (holding)
+                        ++r.held;
+                }
+            }
             if (holding) {
-                // A refused document is answered once it has come whole (its last, empty chunk).
+                // Taken in, never passed on. A refused document is answered once it has come
+                // whole (its last, empty chunk): in the read that began it, or a later one, its
+                // request's id perhaps split between two.
+                if (idAt >= 0 && tail.size() >= idAt + 4) {
+                    refusing = qFromBigEndian<quint32>(tail.constData() + idAt);
+                    idAt = -1;
+                }
                 if (refusing >= 0 && tail.endsWith("\r\n0\r\n\r\n")) {
                     const QByteArray answer = refusal(static_cast<quint32>(refusing));
                     sendAll(client, answer.constData(), answer.size());
                     refusing = -1;
                 }
-                tail = tail.right(16);
-                continue; // taken in, never passed on
+                if (idAt < 0)
+                    tail = tail.right(16);
+                continue;
             }
             if (r.behaviour == B::HoldJobAnswer) {
                 if (answering && requestBegun(tail, '\x05') >= 0) {
                     answering = false; // the job is made; its number is never told
                     ++r.held;
-                }
-            } else if (!slow) {
-                if (const qsizetype id = requestBegun(tail, '\x06'); id >= 0) {
-                    holding = r.behaviour != B::Slow;
-                    reading = r.behaviour != B::StopReading;
-                    slow = r.behaviour == B::Slow;
-                    if (r.behaviour == B::RefuseDocument && tail.size() >= id + 4)
-                        refusing = qFromBigEndian<quint32>(tail.constData() + id);
-                    if (holding) {
-                        ++r.held;
-                        tail = tail.right(16);
-                        continue;
-                    }
                 }
             }
             tail = tail.right(16);
