@@ -285,8 +285,13 @@ QStringList PrintServer::jobs() const
             if (http)
                 httpClose(http);
             http = nullptr;
-            if (clock.elapsed() > 30000)
+            if (clock.elapsed() > 30000) {
+                int status = 0;
+                const bool ended = ::waitpid(static_cast<pid_t>(pid_), &status, WNOHANG) == pid_;
+                qWarning("jobs: the scheduler did not answer for 30 s (%s); its log:\n%s", ended ? "it has ended" : "it runs",
+                         qPrintable(log()));
                 break;
+            }
             QThread::msleep(50);
             continue;
         }
@@ -456,7 +461,7 @@ namespace {
 void relay(int client, const QString& upstream, HoldingPrintService::Relay& r)
 {
     using B = HoldingPrintService::Behaviour;
-    const int server = upstream.isEmpty() ? -1 : connectAt(upstream);
+    int server = upstream.isEmpty() ? -1 : connectAt(upstream);
     if (!upstream.isEmpty() && server < 0) {
         ::close(client);
         return;
@@ -493,8 +498,14 @@ void relay(int client, const QString& upstream, HoldingPrintService::Relay& r)
                     slow = r.behaviour == B::Slow;
                     if (r.behaviour == B::RefuseDocument)
                         idAt = id;
-                    if (holding)
+                    if (holding) {
                         ++r.held;
+                        // The scheduler is left at once: it keeps no request begun and never
+                        // ended (what came of this one before stays unanswered here), and the
+                        // job stays on it without a document.
+                        ::close(server);
+                        server = -1;
+                    }
                 }
             }
             if (holding) {
