@@ -1089,7 +1089,11 @@ void TestFigureStore::copiesOnDisksThatReplaceInTwoSteps()
     copies.start(QCoreApplication::applicationFilePath(), {u"--save-and-restore"_s, folder, u"2"_s, u"1"_s, QString::number(kRounds), store});
     QVERIFY(copies.waitForFinished(240000));
     const QString said = QString::fromLocal8Bit(copies.readAll());
-    QVERIFY2(copies.exitStatus() == QProcess::NormalExit && copies.exitCode() == 0, qPrintable(said));
+    QVERIFY2(copies.exitStatus() == QProcess::NormalExit && copies.exitCode() == 0,
+             qPrintable(u"the copies ended %1 %2: "_s
+                            .arg(copies.exitStatus() == QProcess::NormalExit ? u"with the code"_s : u"by a crash, signal"_s)
+                            .arg(copies.exitCode())
+                        + said));
     QStringList told;
     for (const QString& line : said.split(u'\n'))
         if (line.startsWith(u"told: "))
