@@ -122,16 +122,23 @@ bool sameFile(const struct stat& a, const struct stat& b)
 // cleanup looking at it), or not to be had at all on this file system.
 enum class Hold { Held, Busy, Unavailable };
 
+// The byte a writer's hold covers, far past anything it writes, with the kind of lock.
+struct flock holdRange(short type)
+{
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = kHoldAt;
+    lock.l_len = 1;
+    return lock;
+}
+
 // Takes the hold on an open file, never waiting. The lock belongs to the open file, so it lasts
 // as long as the file stays open in this program and is gone the moment the program ends,
 // however it ends.
 Hold takeHold(int fd)
 {
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = kHoldAt;
-    lock.l_len = 1;
+    struct flock lock = holdRange(F_WRLCK);
     if (::fcntl(fd, F_OFD_SETLK, &lock) == 0)
         return Hold::Held;
     return errno == EAGAIN || errno == EACCES ? Hold::Busy : Hold::Unavailable;
@@ -557,11 +564,7 @@ bool heldOrUnknown(const QByteArray& path)
     const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return errno != ENOENT;
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = kHoldAt;
-    lock.l_len = 1;
+    struct flock lock = holdRange(F_WRLCK);
     const bool held = ::fcntl(fd, F_OFD_GETLK, &lock) != 0 || lock.l_type != F_UNLCK;
     ::close(fd);
     return held;

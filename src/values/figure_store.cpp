@@ -476,6 +476,22 @@ bool replaceSeenAt(const QString& file)
     return files::replaceSeenUnderWay(info.absolutePath(), info.fileName());
 }
 
+// Looks, one after another, at whether another program's replace is seen under way: lately
+// when seen at this look or at the one before. A replace seen before and gone now has just ended:
+// the name is back, and one more try is due.
+class ReplaceLooks {
+public:
+    bool seenLately(bool seenNow)
+    {
+        const bool lately = seenNow || seenBefore_;
+        seenBefore_ = seenNow;
+        return lately;
+    }
+
+private:
+    bool seenBefore_ = false;
+};
+
 // Makes tries of a Save or a Restore (`attempt` sets the system's error under its failure)
 // until one succeeds, fails in a way no moment of another program's replace explains, or has
 // failed so for kReplaceMomentMs from the end of the first failed try: the last try's result is
@@ -492,7 +508,7 @@ auto withTriesPastAReplace(Attempt attempt)
 {
     QElapsedTimer failing;
     int pauseMs = kFirstPauseMs;
-    bool seenBefore = false;
+    ReplaceLooks looks;
     for (;;) {
         QElapsedTimer trying;
         trying.start();
@@ -503,11 +519,8 @@ auto withTriesPastAReplace(Attempt attempt)
             return result;
         if (!failing.isValid())
             failing.start();
-        // Looked for after each failed try. A replace seen at the look before, and gone at this
-        // one, has just ended: the name is back, and one more try is due.
-        const bool seen = replaceSeenAt(f->file);
-        const bool seenLately = seen || seenBefore;
-        seenBefore = seen;
+        // Looked for after each failed try.
+        const bool seenLately = looks.seenLately(replaceSeenAt(f->file));
         const qint64 left = kReplaceMomentMs - failing.elapsed();
         if (left > 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(std::min<qint64>(pauseMs, left)));
@@ -583,18 +596,13 @@ std::variant<QStringList, Failure> restoreOnce(const FigureStore& store, int& sy
         if (files::replaceMayBeUnderWay(ownFolder, store.fileName)) {
             QElapsedTimer waiting;
             waiting.start();
-            bool seenBefore = false;
+            ReplaceLooks looks;
             const auto mayComeYet = [&] {
                 const qint64 waited = waiting.elapsed();
                 if (waited < kReplaceMomentMs)
                     return true;
-                if (waited >= kReplaceSeenLimitMs)
-                    return false;
                 // Once more after a replace seen has ended: the store may have just come.
-                const bool seen = files::replaceSeenUnderWay(ownFolder, store.fileName);
-                const bool seenLately = seen || seenBefore;
-                seenBefore = seen;
-                return seenLately;
+                return waited < kReplaceSeenLimitMs && looks.seenLately(files::replaceSeenUnderWay(ownFolder, store.fileName));
             };
             while (where.restoreFrom != where.saveTo && !where.unreachable && mayComeYet()) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -275,21 +275,25 @@ QStringList PrintServer::jobs() const
     QElapsedTimer clock;
     clock.start();
     http_t* http = nullptr;
+    int unanswered = 0;
     for (;;) {
         if (!http)
             http = connectTo(socket());
         cups_job_t* list = nullptr;
         const int n = http ? cupsGetJobs2(http, &list, nullptr, 0, CUPS_WHICHJOBS_ALL) : -1;
         if (n < 0) {
-            qWarning("jobs: no answer (%s), asked again", cupsLastErrorString());
+            if (!unanswered++)
+                qWarning("jobs: no answer (%s), asked again", cupsLastErrorString());
             if (http)
                 httpClose(http);
             http = nullptr;
             if (clock.elapsed() > 30000) {
-                int status = 0;
-                const bool ended = ::waitpid(static_cast<pid_t>(pid_), &status, WNOHANG) == pid_;
-                qWarning("jobs: the scheduler did not answer for 30 s (%s); its log:\n%s", ended ? "it has ended" : "it runs",
-                         qPrintable(log()));
+                // Looked at, not reaped: stop() still waits for it.
+                siginfo_t info{};
+                const bool ended = ::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0
+                                   && info.si_pid == static_cast<pid_t>(pid_);
+                qWarning("jobs: the scheduler did not answer %d times in 30 s (%s); its log:\n%s", unanswered,
+                         ended ? "it has ended" : "it runs", qPrintable(log()));
                 break;
             }
             QThread::msleep(50);
