@@ -957,7 +957,7 @@ bool InProgressFile::putBack(const QString& target, const struct stat* old)
         // Removed under its writer (by another computer's cleanup, or by hand): the file is
         // still whole behind its handle, and a copy of it takes the name.
         InProgressFile copy;
-        if (copyInto(copy, fd_, target) && copy.replaceOnce(target)) {
+        if (copyInto(copy, fd_, target) && copy.replaceOnce(target, old)) {
             path_.clear();
             return true;
         }
@@ -984,11 +984,13 @@ bool InProgressFile::putBack(const QString& target, const struct stat* old)
     return false;
 }
 
-bool InProgressFile::replaceOnce(const QString& target)
+bool InProgressFile::replaceOnce(const QString& target, const struct stat* old)
 {
-    struct stat old {};
-    const bool hadOne = ::stat(encoded(target).constData(), &old) == 0 && S_ISREG(old.st_mode);
-    if (!sync(hadOne ? &old : nullptr))
+    // The old file's mode and owner, as the first try saw them: the name may be empty now.
+    struct stat now {};
+    if (!old && ::stat(encoded(target).constData(), &now) == 0 && S_ISREG(now.st_mode))
+        old = &now;
+    if (!sync(old))
         return false;
     if (::rename(encoded(path_).constData(), encoded(target).constData()) != 0) {
         error_ = errno;

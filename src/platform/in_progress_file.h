@@ -205,7 +205,7 @@ public:
 private:
     bool sync(const struct stat* old);
     bool putBack(const QString& target, const struct stat* old);
-    bool replaceOnce(const QString& target);
+    bool replaceOnce(const QString& target, const struct stat* old);
     void removeScratch();
     void release();
 

@@ -486,6 +486,16 @@ bool replaceSeenAt(const QString& file)
     return files::replaceSeenUnderWay(info.absolutePath(), info.fileName());
 }
 
+// Whether a replace in two steps may be under way where `file` is (see replaceSeenAt).
+bool replaceMayBeAt(const QString& file)
+{
+    const QString real = files::followLinks(file);
+    if (real.isEmpty())
+        return false;
+    const QFileInfo info(real);
+    return files::replaceMayBeUnderWay(info.absolutePath(), info.fileName());
+}
+
 // Whether a failure is one of the store's name: missing, or gone under the call (a name that
 // was there when looked at and not when opened, a rename whose name went or was busy). Between
 // the two steps of a replace the name is missing; a file under the name is whole, the old one or
@@ -524,7 +534,7 @@ private:
 // until one succeeds, fails in a way no moment of another program's replace explains, or has
 // failed so for kReplaceMomentMs from the end of the first failed try: the last try's result is
 // then the answer. A try that by itself lasted as long as that (a reader stopped at its limit
-// on a stalled store) is the answer at once: no replace's moment lasts so long, and trying it
+// on a stalled store), unless it failed on the name, is the answer at once: no replace's moment lasts so long, and trying it
 // again would only tell it twice as late. The second tries come quickly first and then further
 // apart (5, 10, 20, ... ms, and a last one at the end), so that a store that stays damaged is
 // read a handful of times, not a hundred. Past that half second, a failure met while a replace
@@ -545,12 +555,17 @@ auto withTriesPastAReplace(Attempt attempt)
         int systemError = 0;
         auto result = attempt(systemError);
         const Failure* f = failureIn(result);
-        if (!f || !mayBeReplaceMoment(f->kind, systemError) || trying.elapsed() >= kReplaceMomentMs)
+        // A failure of the name is no stalled read, however long its try took on a busy machine.
+        if (!f || !mayBeReplaceMoment(f->kind, systemError) || (trying.elapsed() >= kReplaceMomentMs && !failureOfTheName(f->kind, systemError)))
             return result;
         if (!failing.isValid())
             failing.start();
-        // Looked for after each failed try.
-        const bool seenLately = looks.seenLately(replaceSeenAt(f->file));
+        // Looked for after each failed try. A name that could not be opened though the file is
+        // there, on a disk that replaces in two steps, is such a replace seen too: another
+        // computer's, whose ".fuse_hidden..." file this computer's view of the folder may not
+        // show yet.
+        const bool nameWavers = f->kind == Failure::Kind::CannotOpen && replaceMayBeAt(f->file);
+        const bool seenLately = looks.seenLately(nameWavers || replaceSeenAt(f->file));
         const qint64 left = kReplaceMomentMs - failing.elapsed();
         if (left > 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(std::min<qint64>(pauseMs, left)));

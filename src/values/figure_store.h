@@ -122,7 +122,8 @@ struct Failure {
 // try again a failure such a moment explains, for kReplaceMomentMs from the first, ever further
 // apart (5, 10, 20, ... ms), and tell it only when it lasts: a store is told missing or damaged
 // only when it stays so. A try that itself took that long (a reader stopped on a stalled store)
-// is told at once. A Restore that finds the user's own store missing waits as long for it only
+// is told at once, unless what failed was the name (missing, or gone under the call): that is no
+// stall, only a busy machine. A Restore that finds the user's own store missing waits as long for it only
 // where such a replace can be under way (a FUSE disk, or a replace seen in its folder).
 constexpr int kReplaceMomentMs = 500;
 
