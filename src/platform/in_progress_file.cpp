@@ -16,7 +16,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/magic.h>
+#include <ctime>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
@@ -245,16 +247,37 @@ void removePlaceholdersOf(const QByteArray& inProgressPath, const TargetNames& n
     }
 }
 
+// How long an in-progress file on a disk whose locks stay on each computer must have stood
+// unchanged before a cleanup may take it for a leftover: a day. A writer changes its file at
+// every write and gives it its name a moment after the last one (the file synced, its mode set,
+// one rename), so a file a day old is no running write's, whatever computer it runs on; and a
+// leftover of a Save killed on such a disk goes the next day rather than never.
+constexpr time_t kUnchangedForSeconds = 24 * 60 * 60;
+
+// Whether a file's last change (its content or its name) is older than that, by this computer's
+// clock: a file changed "in the future" by another computer's clock is young.
+bool unchangedForADay(const struct stat& st)
+{
+    const time_t now = ::time(nullptr);
+    const time_t changed = std::max(st.st_mtim.tv_sec, st.st_ctim.tv_sec);
+    return now - changed >= kUnchangedForSeconds;
+}
+
 // Removes one in-progress file, and its scratch folder, when no one holds it. The hold taken
 // here proves that its writer is gone: a writer holds it from the file's creation to its end.
-// The name is removed only while it still names what was held, so a file that has just taken
-// its target's place is never touched. A file that can't be opened for the hold (another
-// user's), or whose file system gives no locks, can't be proved abandoned and stays. Only a
-// file of a family of names (a printout's) may have made placeholders.
-void removeFileIfAbandoned(const QByteArray& path, const QByteArray& scratch, const TargetNames& names)
+// That proof holds only where a lock reaches every program that may write the file: on a disk
+// whose locks stay on each computer (see locksReachOtherComputers) another computer's writer
+// holds its file where this hold never sees it, and there the file must also have stood
+// unchanged for a day. The name is removed only while it still names what was held, so a file
+// that has just taken its target's place is never touched. A file that can't be opened for the
+// hold (another user's), or whose file system gives no locks, can't be proved abandoned and
+// stays. Only a file of a family of names (a printout's) may have made placeholders.
+void removeFileIfAbandoned(const QByteArray& path, const QByteArray& scratch, const TargetNames& names, bool locksReachAll)
 {
     struct stat before {};
     if (::lstat(path.constData(), &before) != 0 || !S_ISREG(before.st_mode))
+        return;
+    if (!locksReachAll && !unchangedForADay(before))
         return;
     const int fd = ::open(path.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
@@ -262,7 +285,7 @@ void removeFileIfAbandoned(const QByteArray& path, const QByteArray& scratch, co
     struct stat held {};
     if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && sameFile(before, held) && takeHold(fd) == Hold::Held) {
         struct stat now {};
-        if (::lstat(path.constData(), &now) == 0 && sameFile(now, held)) {
+        if (::lstat(path.constData(), &now) == 0 && sameFile(now, held) && (locksReachAll || unchangedForADay(now))) {
             // The placeholders first: a cleanup stopped half-way leaves the in-progress file,
             // which tells the next one what to look for.
             if (held.st_size > 0 && names.isFamily())
@@ -492,6 +515,7 @@ bool TargetNames::marks(QStringView entryName) const
 void removeAbandoned(const QString& folder, const TargetNames& names)
 {
     const QByteArray where = encoded(folder);
+    std::optional<bool> locksReachAll; // looked at once, when a marked file is found
     DIR* dir = ::opendir(where.constData());
     if (!dir)
         return;
@@ -508,8 +532,11 @@ void removeAbandoned(const QString& folder, const TargetNames& names)
     for (const auto& [name, kind] : marked) {
         const QByteArray path = where + '/' + encoded(name);
         const QByteArray partner = where + '/' + encoded(partnerOf(name, kind));
-        if (kind == Kind::File)
-            removeFileIfAbandoned(path, partner, names);
+        if (kind == Kind::File) {
+            if (!locksReachAll)
+                locksReachAll = locksReachOtherComputers(folder);
+            removeFileIfAbandoned(path, partner, names, *locksReachAll);
+        }
         else
             removeScratchIfAbandoned(path, partner);
     }
@@ -528,6 +555,66 @@ bool locksWork(const QString& path)
     const bool works = ::fcntl(fd, F_OFD_GETLK, &lock) == 0 || (errno != ENOLCK && errno != ENOSYS && errno != EOPNOTSUPP && errno != EINVAL);
     ::close(fd);
     return works;
+}
+
+namespace {
+
+// The file system type, source and options of the mount that holds a file of device `device`, as
+// /proc/self/mountinfo tells them ("fuse.sshfs", "root@host:/srv", "rw,..."); the last such
+// mount is the one on top. Nothing where it can't be told.
+struct Mount {
+    QByteArray type, source, options;
+};
+
+std::optional<Mount> mountOf(dev_t device)
+{
+    QFile info(QStringLiteral("/proc/self/mountinfo"));
+    if (!info.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray wanted = QByteArray::number(major(device)) + ':' + QByteArray::number(minor(device));
+    std::optional<Mount> found;
+    for (const QByteArray& line : info.readAll().split('\n')) {
+        // id parent major:minor root point options [optional fields...] - type source super-options
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() < 10 || fields[2] != wanted)
+            continue;
+        const qsizetype dash = fields.indexOf("-", 6);
+        if (dash < 0 || dash + 3 >= fields.size())
+            continue;
+        found = Mount{fields[dash + 1], fields[dash + 2], fields[dash + 3]};
+    }
+    return found;
+}
+
+} // namespace
+
+bool locksReachOtherComputers(const QString& folder)
+{
+    const QByteArray where = encoded(folder);
+    struct statfs disk {};
+    struct stat st {};
+    if (::statfs(where.constData(), &disk) != 0 || ::stat(where.constData(), &st) != 0)
+        return false;
+    if (disk.f_type != FUSE_SUPER_MAGIC && disk.f_type != NFS_SUPER_MAGIC)
+        return true;
+    const std::optional<Mount> mount = mountOf(st.st_dev);
+    if (!mount)
+        return false;
+    // A FUSE disk of a device or an image on this computer (a FAT or exFAT stick, an NTFS or
+    // ext disk through FUSE) is written from this computer alone.
+    if (mount->type == "fuseblk")
+        return true;
+    for (const char* local : {"fuse.fusefat", "fuse.exfat", "fuse.exfat-fuse", "fuse.ntfs-3g", "fuse.fuse2fs", "fuse.fuse-ext2"})
+        if (mount->type == local)
+            return true;
+    // NFS gives its locks to the server (NFSv4 itself, NFSv3 through its lock manager) unless
+    // the mount keeps them on this computer.
+    if (mount->type == "nfs" || mount->type == "nfs4") {
+        const QList<QByteArray> options = mount->options.split(',');
+        return !options.contains("nolock") && !options.contains("local_lock=all") && !options.contains("local_lock=posix");
+    }
+    // Any other FUSE disk (sshfs, a cloud or web folder): its locks are its client's own.
+    return false;
 }
 
 bool replaceMayBeUnderWay(const QString& folder, const QString& targetName)
@@ -768,6 +855,77 @@ bool InProgressFile::sync(const struct stat* old)
     return true;
 }
 
+namespace {
+
+// Gives `from` the name `to` only where no file has it: a second name then the first removed,
+// else a rename that does not replace, else (a disk that takes neither, sshfs among them) a
+// rename once the name is seen free. 0, or the system's error (EEXIST where a file has it).
+int takeNameIfFree(const QByteArray& from, const QByteArray& to)
+{
+    if (::link(from.constData(), to.constData()) == 0) {
+        ::unlink(from.constData());
+        return 0;
+    }
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != EMLINK && errno != ENOSYS)
+        return errno;
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return errno;
+    struct stat there {};
+    if (::lstat(to.constData(), &there) == 0 || errno != ENOENT)
+        return EEXIST;
+    return ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
+}
+
+// Copies the whole of an open file into a new in-progress file beside `target`. False when it
+// can't be read or written whole.
+bool copyInto(InProgressFile& copy, int fd, const QString& target)
+{
+    if (!copy.create(target))
+        return false;
+    char buffer[65536];
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        if (!copy.write(QByteArray::fromRawData(buffer, n)))
+            return false;
+        at += n;
+    }
+}
+
+// The file a FUSE disk moved aside to a ".fuse_hidden..." name in `folder`, found by the device
+// and inode it had under its own name (libfuse keeps them through the move), opened for reading;
+// -1 when none is there.
+int openMovedAside(const QByteArray& folder, const struct stat& old)
+{
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir)
+        return -1;
+    int found = -1;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (std::strncmp(entry->d_name, ".fuse_hidden", 12) != 0)
+            continue;
+        const int fd = ::openat(::dirfd(dir), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        struct stat st {};
+        if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && sameFile(st, old)) {
+            found = fd;
+            break;
+        }
+        if (fd >= 0)
+            ::close(fd);
+    }
+    ::closedir(dir);
+    return found;
+}
+
+} // namespace
+
 bool InProgressFile::replace(const QString& target)
 {
     struct stat old {};
@@ -776,10 +934,69 @@ bool InProgressFile::replace(const QString& target)
         return false;
     if (::rename(encoded(path_).constData(), encoded(target).constData()) != 0) {
         error_ = errno;
+        if (!putBack(target, hadOne ? &old : nullptr)) {
+            drop();
+            return false;
+        }
+    }
+    // The file is the target now: nothing is left to remove.
+    path_.clear();
+    syncFolder(QFileInfo(target).absolutePath());
+    release();
+    return true;
+}
+
+bool InProgressFile::putBack(const QString& target, const struct stat* old)
+{
+    const QByteArray from = encoded(path_);
+    const QByteArray to = encoded(target);
+    struct stat mine {}, named {};
+    const bool stillNamed = ::fstat(fd_, &mine) == 0 && ::lstat(from.constData(), &named) == 0 && sameFile(mine, named);
+    const bool targetGone = old && ::lstat(to.constData(), &named) != 0 && errno == ENOENT;
+    if (!stillNamed) {
+        // Removed under its writer (by another computer's cleanup, or by hand): the file is
+        // still whole behind its handle, and a copy of it takes the name.
+        InProgressFile copy;
+        if (copyInto(copy, fd_, target) && copy.replaceOnce(target, old)) {
+            path_.clear();
+            return true;
+        }
+    } else if (targetGone && ::rename(from.constData(), to.constData()) == 0) {
+        // The old file went first (a FUSE disk moves it aside before the rename, and the rename
+        // failed after): with the name free, the new one takes it now.
+        path_.clear();
+        return true;
+    }
+    if (!targetGone)
+        return false;
+    // The name is left empty: the old file comes back from where the disk moved it, as a copy (a
+    // file libfuse moved aside is removed by libfuse itself once it is closed, whatever its name
+    // has become), and only where no other file has taken the name meanwhile.
+    const int aside = openMovedAside(encoded(QFileInfo(target).absolutePath()), *old);
+    if (aside < 0)
+        return false;
+    InProgressFile copy;
+    if (copyInto(copy, aside, target) && copy.sync(old) && takeNameIfFree(encoded(copy.path_), to) == 0) {
+        copy.path_.clear();
+        copy.release();
+    }
+    ::close(aside);
+    return false;
+}
+
+bool InProgressFile::replaceOnce(const QString& target, const struct stat* old)
+{
+    // The old file's mode and owner, as the first try saw them: the name may be empty now.
+    struct stat now {};
+    if (!old && ::stat(encoded(target).constData(), &now) == 0 && S_ISREG(now.st_mode))
+        old = &now;
+    if (!sync(old))
+        return false;
+    if (::rename(encoded(path_).constData(), encoded(target).constData()) != 0) {
+        error_ = errno;
         drop();
         return false;
     }
-    // The file is the target now: nothing is left to remove.
     path_.clear();
     syncFolder(QFileInfo(target).absolutePath());
     release();

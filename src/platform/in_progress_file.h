@@ -8,9 +8,10 @@
 // The file is held from its creation until it has taken its name or been removed, so that two
 // running copies of the program never take each other's file for a leftover: the cleanup that
 // runs before each write removes only files that carry the mark, are plain files, and are held
-// by no one. The hold is a lock on one byte far past the end of any file (an open-file lock,
-// never a whole-file one), so it meets no lock another library takes on the file, and it never
-// waits. Where the file system has no locks to give (a network disk whose lock manager can't be
+// by no one (and, on a disk whose locks stay on each computer, sshfs among them, have stood
+// unchanged for a day). The hold is a lock on one byte far past the end of any file (an open-file
+// lock, never a whole-file one), so it meets no lock another library takes on the file, and it
+// never waits. Where the file system has no locks to give (a network disk whose lock manager can't be
 // reached), the write goes on unheld, and a cleanup there leaves every file alone: it removes
 // only what it can prove abandoned. Any other file, whatever it looks like, is the user's and
 // is never touched.
@@ -118,6 +119,14 @@ inline void removeAbandoned(const QString& folder, const QString& targetName)
 // reads without them instead.
 bool locksWork(const QString& path);
 
+// Whether a lock taken on a file of `folder` is seen by every program that may write there, also
+// on other computers. Not on a disk whose locks each computer keeps to itself: sshfs and any
+// other FUSE disk but one of a device or an image of this computer's (FAT, exFAT, NTFS), and
+// NFS mounted with its locks kept on the client (nolock, local_lock). There a file no lock of
+// this computer's holds may still be another computer's running write: the cleanup takes an
+// in-progress file there for a leftover only once it has also stood unchanged for a day.
+bool locksReachOtherComputers(const QString& folder);
+
 // Whether a file of `targetName` in `folder` may be in the middle of a replace in two steps, the
 // old file moved aside before the new one takes the name, so that the name is missing for a
 // moment: the folder is on a FUSE disk (sshfs, exFAT or FAT through FUSE, a share mounted by a
@@ -173,6 +182,11 @@ public:
     // lets this user give them (the group of a colleague's file, when the user is a member of
     // it), a new file's mode when there was none; a file system that keeps no modes or owners
     // leaves the file as it makes it. False with error() on failure; the file is then removed.
+    // A rename that fails leaves the target's name empty only where nothing can be done: a file
+    // removed under its writer (another computer's cleanup) still takes the name, as a copy of
+    // what its handle holds; and where the old file went first (a FUSE disk moves a file held
+    // open aside before the rename) and the rename then failed, the new file takes the name, or
+    // else a copy of the old one comes back.
     bool replace(const QString& target);
 
     // Puts the whole file on the disk and gives it the first of the names `nameFor(1)`,
@@ -190,6 +204,8 @@ public:
 
 private:
     bool sync(const struct stat* old);
+    bool putBack(const QString& target, const struct stat* old);
+    bool replaceOnce(const QString& target, const struct stat* old);
     void removeScratch();
     void release();
 

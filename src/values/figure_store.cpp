@@ -68,14 +68,24 @@ Failure failureOf(const DbError& e, const QString& path)
     Failure f;
     f.file = path;
     f.detail = e.detail();
+    f.systemError = e.systemError();
     if (QFileInfo(path).isDir()) {
         f.kind = Failure::Kind::IsFolder;
         return f;
     }
     switch (e.code()) {
-    case DbError::Code::CannotOpen:
-        f.kind = QFileInfo::exists(path) ? Failure::Kind::CannotOpen : Failure::Kind::FileMissing;
+    case DbError::Code::CannotOpen: {
+        // The system's own answer for the name: a look refused on the way is no missing file.
+        const QByteArray name = QFile::encodeName(path);
+        struct stat info {};
+        if (::stat(name.constData(), &info) != 0)
+            f.kind = errno == EACCES || errno == EPERM ? Failure::Kind::NoPermission : Failure::Kind::FileMissing;
+        else if (::faccessat(AT_FDCWD, name.constData(), R_OK, AT_EACCESS) != 0 && (errno == EACCES || errno == EPERM))
+            f.kind = Failure::Kind::NoPermission;
+        else
+            f.kind = Failure::Kind::CannotOpen;
         break;
+    }
     case DbError::Code::NotADatabase:
         f.kind = Failure::Kind::NotADatabase;
         break;
@@ -476,6 +486,34 @@ bool replaceSeenAt(const QString& file)
     return files::replaceSeenUnderWay(info.absolutePath(), info.fileName());
 }
 
+// Whether a replace in two steps may be under way where `file` is (see replaceSeenAt).
+bool replaceMayBeAt(const QString& file)
+{
+    const QString real = files::followLinks(file);
+    if (real.isEmpty())
+        return false;
+    const QFileInfo info(real);
+    return files::replaceMayBeUnderWay(info.absolutePath(), info.fileName());
+}
+
+// Whether a failure is one of the store's name: missing, or gone under the call (a name that
+// was there when looked at and not when opened, a rename whose name went or was busy). Between
+// the two steps of a replace the name is missing; a file under the name is whole, the old one or
+// the new one, so a store there that does not read is no replace's doing.
+bool failureOfTheName(Failure::Kind kind, int systemError)
+{
+    switch (kind) {
+    case Failure::Kind::FileMissing:
+    case Failure::Kind::CannotOpen:
+        return true;
+    case Failure::Kind::ReadOnly:
+    case Failure::Kind::WriteFailed:
+        return systemError == ENOENT || systemError == ESTALE || systemError == EBUSY;
+    default:
+        return false;
+    }
+}
+
 // Looks, one after another, at whether another program's replace is seen under way: lately
 // when seen at this look or at the one before. A replace seen before and gone now has just ended:
 // the name is back, and one more try is due.
@@ -496,13 +534,15 @@ private:
 // until one succeeds, fails in a way no moment of another program's replace explains, or has
 // failed so for kReplaceMomentMs from the end of the first failed try: the last try's result is
 // then the answer. A try that by itself lasted as long as that (a reader stopped at its limit
-// on a stalled store) is the answer at once: no replace's moment lasts so long, and trying it
+// on a stalled store), unless it failed on the name, is the answer at once: no replace's moment lasts so long, and trying it
 // again would only tell it twice as late. The second tries come quickly first and then further
 // apart (5, 10, 20, ... ms, and a last one at the end), so that a store that stays damaged is
 // read a handful of times, not a hundred. Past that half second, a failure met while a replace
-// is seen under way in the store's folder is that replace's, not the store's: the tries go on,
-// kSeenPauseMs apart, for as long as it is seen (and once more after it has gone), up to
-// kReplaceSeenLimitMs from the first failure. Where none is seen, the half second stands.
+// is seen under way in the store's folder is that replace's, not the store's, when it is a
+// failure of the name: the tries go on, kSeenPauseMs apart, for as long as it is seen (and once
+// more after it has gone), up to kReplaceSeenLimitMs from the first failure. Where none is seen,
+// or the store is there and does not read, the half second stands: whatever stands beside the
+// store, a damaged one is read a handful of times.
 template <class Attempt>
 auto withTriesPastAReplace(Attempt attempt)
 {
@@ -515,12 +555,17 @@ auto withTriesPastAReplace(Attempt attempt)
         int systemError = 0;
         auto result = attempt(systemError);
         const Failure* f = failureIn(result);
-        if (!f || !mayBeReplaceMoment(f->kind, systemError) || trying.elapsed() >= kReplaceMomentMs)
+        // A failure of the name is no stalled read, however long its try took on a busy machine.
+        if (!f || !mayBeReplaceMoment(f->kind, systemError) || (trying.elapsed() >= kReplaceMomentMs && !failureOfTheName(f->kind, systemError)))
             return result;
         if (!failing.isValid())
             failing.start();
-        // Looked for after each failed try.
-        const bool seenLately = looks.seenLately(replaceSeenAt(f->file));
+        // Looked for after each failed try. A name that could not be opened though the file is
+        // there, on a disk that replaces in two steps, is such a replace seen too: another
+        // computer's, whose ".fuse_hidden..." file this computer's view of the folder may not
+        // show yet.
+        const bool nameWavers = f->kind == Failure::Kind::CannotOpen && replaceMayBeAt(f->file);
+        const bool seenLately = looks.seenLately(nameWavers || replaceSeenAt(f->file));
         const qint64 left = kReplaceMomentMs - failing.elapsed();
         if (left > 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(std::min<qint64>(pauseMs, left)));
@@ -528,7 +573,7 @@ auto withTriesPastAReplace(Attempt attempt)
             continue;
         }
         const qint64 seenLeft = kReplaceSeenLimitMs - failing.elapsed();
-        if (seenLeft <= 0 || !seenLately)
+        if (seenLeft <= 0 || !seenLately || !failureOfTheName(f->kind, systemError))
             return result;
         std::this_thread::sleep_for(std::chrono::milliseconds(std::min<qint64>(kSeenPauseMs, seenLeft)));
     }
@@ -711,6 +756,9 @@ QString failureMessage(const Failure& f, bool saving, int language, const QStrin
         reason = en ? QStringLiteral("the file cannot be opened (no permission, or it is locked)")
                     : QStringLiteral("le fichier ne peut pas être ouvert (accès refusé ou fichier verrouillé)");
         break;
+    case Failure::Kind::NoPermission:
+        reason = en ? QStringLiteral("the file cannot be read (no permission)") : QStringLiteral("le fichier ne peut pas être lu (accès refusé)");
+        break;
     case Failure::Kind::NotADatabase:
     case Failure::Kind::NoTable:
         reason = en ? QStringLiteral("the file cannot be read (it is not a file of saved figures, or it is damaged)")
@@ -736,8 +784,11 @@ QString failureMessage(const Failure& f, bool saving, int language, const QStrin
                     : QStringLiteral("le fichier ou son dossier ne peut pas être modifié (lecture seule ou verrouillé)");
         break;
     case Failure::Kind::WriteFailed:
+        // A full disk is one reason, told in the words every writer of the program uses.
+        if (f.systemError == ENOSPC)
+            reason = en ? QStringLiteral("there is no space left on the disk") : QStringLiteral("il n'y a plus de place sur le disque");
         // Restore only reads: what failed there (a lock held by another program, ...) is a read.
-        if (saving)
+        else if (saving)
             reason = en ? QStringLiteral("the file could not be written (") + f.detail + QLatin1Char(')') : QStringLiteral("le fichier n'a pas pu être écrit (") + f.detail + QLatin1Char(')');
         else
             reason = en ? QStringLiteral("the file could not be read (") + f.detail + QLatin1Char(')') : QStringLiteral("le fichier n'a pas pu être lu (") + f.detail + QLatin1Char(')');

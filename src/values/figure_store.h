@@ -84,7 +84,9 @@ struct Failure {
     enum class Kind {
         NotANumber,   // Save: the text of `column` is not an amount
         FileMissing,  // the store's file is not there
-        CannotOpen,   // the file is there but can't be read (no permission, locked)
+        CannotOpen,   // the file is there but can't be opened (locked, ...)
+        NoPermission, // the file is there, or may be, but this user may not read it or look
+                      // into a folder on its way
         NotADatabase, // the file is not a database, or it is damaged
         NoTable,      // the file has no table of the store's name (another database)
         IsFolder,     // a folder stands where the store's file should be
@@ -106,6 +108,7 @@ struct Failure {
     QString file;    // the store's path
     int column = -1; // the column concerned, or -1
     QString detail;  // what the system said, for WriteFailed
+    int systemError = 0; // the system's error (errno) under the failure, or 0
     // Save: the store Restore reads is there, so the figures saved before are kept. False when
     // there is no store yet (or only a link to none), or when it can't be told.
     bool savedBefore = true;
@@ -119,7 +122,8 @@ struct Failure {
 // try again a failure such a moment explains, for kReplaceMomentMs from the first, ever further
 // apart (5, 10, 20, ... ms), and tell it only when it lasts: a store is told missing or damaged
 // only when it stays so. A try that itself took that long (a reader stopped on a stalled store)
-// is told at once. A Restore that finds the user's own store missing waits as long for it only
+// is told at once, unless what failed was the name (missing, or gone under the call): that is no
+// stall, only a busy machine. A Restore that finds the user's own store missing waits as long for it only
 // where such a replace can be under way (a FUSE disk, or a replace seen in its folder).
 constexpr int kReplaceMomentMs = 500;
 
@@ -128,7 +132,10 @@ constexpr int kReplaceMomentMs = 500;
 // the user's own store goes on waiting, for as long as such a replace is seen under way in the
 // store's folder (the old file moved aside to a ".fuse_hidden..." name, or the new one held by
 // its writer beside the store), up to this long from the first failure. Where none is seen, a
-// store missing or damaged is told at kReplaceMomentMs as before.
+// store missing or damaged is told at kReplaceMomentMs as before. Only a failure of the name
+// (the name missing, or gone under the call) is waited for so: such a replace never leaves a
+// damaged file under the name, so a store there that does not read is told at kReplaceMomentMs
+// whatever stands beside it.
 constexpr int kReplaceSeenLimitMs = 3000;
 
 // Whether a failure of Save or Restore (`systemError`: the system's error, errno, under it, or

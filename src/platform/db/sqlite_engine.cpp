@@ -388,6 +388,9 @@ void writeDatabase(const QString& path, const std::vector<TableData>& tables)
             fail(db, rc, path, QStringLiteral("creating:"));
         // The new file is thrown away on any failure: it needs no journal of its own on disk.
         execute(db, "PRAGMA journal_mode=MEMORY", path, QStringLiteral("creating:"));
+        // Nor a sync of SQLite's: the whole file is synced once written, before it takes its
+        // name, where a disk that tells a full disk only then is told with the system's reason.
+        execute(db, "PRAGMA synchronous=OFF", path, QStringLiteral("creating:"));
         fill(db, tables, path);
     } catch (...) {
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);

@@ -39,6 +39,8 @@ private slots:
     void placeholdersOnlyUnderPrintoutNames();
     void heldFilesStay();
     void replaceWritesWholeFiles();
+    void replaceOfAFileRemovedUnderItsWriter_data();
+    void replaceOfAFileRemovedUnderItsWriter();
     void freeNamesAreNeverTaken_data();
     void freeNamesAreNeverTaken();
     void newFilesFollowTheUmask();
@@ -222,6 +224,36 @@ void TstInProgressFile::replaceWritesWholeFiles()
     });
     QVERIFY2(failed.isEmpty(), qPrintable(failed.mid(0, 5).join(u'\n')));
     QCOMPARE(entries(dir.path()), QStringList{u"book.123"_s});
+}
+
+// A file in the making removed under its writer (another computer's cleanup, which this
+// computer's hold never reaches, or a hand) still takes its name whole, as a copy of what its
+// handle holds: over the old file, or where a FUSE disk moved the old file aside before the
+// rename (the name then empty).
+void TstInProgressFile::replaceOfAFileRemovedUnderItsWriter_data()
+{
+    QTest::addColumn<bool>("movedAside");
+    QTest::newRow("the old file under the name") << false;
+    QTest::newRow("the old file moved aside first") << true;
+}
+
+void TstInProgressFile::replaceOfAFileRemovedUnderItsWriter()
+{
+    QFETCH(bool, movedAside);
+    QTemporaryDir dir;
+    const QString target = dir.filePath(u"kiv_MyValue_v3.mdb"_s);
+    const QString hidden = dir.filePath(u".fuse_hidden0000002a00000001"_s);
+    QVERIFY(kivtest::writeFile(target, "the old store"));
+    const QByteArray fresh(70000, 'n'); // more than one read of the copy
+    files::InProgressFile made;
+    QVERIFY(made.create(target));
+    QVERIFY(made.write(fresh));
+    QVERIFY(QFile::remove(made.path()));
+    if (movedAside)
+        QVERIFY(QFile::rename(target, hidden));
+    QVERIFY2(made.replace(target), qPrintable(u"error %1"_s.arg(made.error())));
+    QCOMPARE(kivtest::readFile(target), fresh);
+    QCOMPARE(entries(dir.path()), movedAside ? (QStringList{u".fuse_hidden0000002a00000001"_s, u"kiv_MyValue_v3.mdb"_s}) : QStringList{u"kiv_MyValue_v3.mdb"_s});
 }
 
 void TstInProgressFile::freeNamesAreNeverTaken_data()

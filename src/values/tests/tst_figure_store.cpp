@@ -3,6 +3,7 @@
 #include "platform/db/database.h"
 #include "platform/in_progress_file.h"
 #include "platform/program_folder.h"
+#include "shared_folder.h"
 #include "test_support.h"
 #include "values/figure_store.h"
 #include "values3/three_year_values.h"
@@ -182,6 +183,10 @@ private slots:
     void userStoreFailures();
     void unreachableOwnStore_data();
     void unreachableOwnStore();
+    void storeTheUserMayNotRead_data();
+    void storeTheUserMayNotRead();
+    void fullDisk_data();
+    void fullDisk();
     void leftoversOfKilledSaves();
     void twoCopiesSaveOneStore();
     void replaceMoments_data();
@@ -197,6 +202,7 @@ private slots:
     void copiesOnDisksThatReplaceInTwoSteps();
     void slowReplacesInTwoSteps_data();
     void slowReplacesInTwoSteps();
+    void twoComputersShareOneStore();
     void linkedStores();
     void accessStore();
     void deliveredStore();
@@ -620,6 +626,149 @@ void TestFigureStore::unreachableOwnStore()
     QCOMPARE(std::get<QStringList>(restore(store)), locked == u"empty folder" ? kDeliveredTexts : (QStringList{u"7"_s, u" 8"_s, u"9"_s}));
 }
 
+// A store that is there but that this user may not read (the program folder's store a link into
+// a folder the user may not look into, or a file the user may not read) is told as such in both
+// languages, never as a file that does not exist, and nothing is written. Permissions don't
+// hold for root: the test then runs itself again as nobody.
+void TestFigureStore::storeTheUserMayNotRead_data()
+{
+    QTest::addColumn<QString>("closed"); // "folder": the folder the link leads into; "file": the store itself
+    QTest::addColumn<bool>("saving");
+    for (const bool saving : {false, true}) {
+        const char* what = saving ? "Save" : "Restore";
+        QTest::addRow("linked into a folder the user may not look into, %s", what) << u"folder"_s << saving;
+        QTest::addRow("a file the user may not read, %s", what) << u"file"_s << saving;
+    }
+}
+
+void TestFigureStore::storeTheUserMayNotRead()
+{
+    KIV_AS_NOBODY_WHEN_ROOT("TestFigureStore");
+    QFETCH(QString, closed);
+    QFETCH(bool, saving);
+    kivtest::Program program;
+    const FigureStore& store = smallStore();
+    QTemporaryDir elsewhere;
+    QString file = storePath(store);
+    if (closed == u"folder") {
+        file = elsewhere.filePath(u"figures.mdb"_s);
+        writeStore(store, store.table, smallColumns(), {kDeliveredRow});
+        QVERIFY(QFile::rename(storePath(store), file));
+        QVERIFY(QFile::link(file, storePath(store)));
+    } else {
+        writeStore(store, store.table, smallColumns(), {kDeliveredRow});
+    }
+    const QByteArray before = readAll(file);
+    const QString lockedPath = closed == u"folder" ? elsewhere.path() : file;
+    const QFile::Permissions permissions = QFile::permissions(lockedPath);
+    QVERIFY(QFile::setPermissions(lockedPath, QFile::Permissions()));
+    QElapsedTimer clock;
+    clock.start();
+    const auto [failed, restored] = saveOrRestore(store, saving, {u"7"_s, u" 8"_s, u"9"_s});
+    const qint64 took = clock.elapsed();
+    QVERIFY(QFile::setPermissions(lockedPath, permissions));
+
+    QVERIFY(!restored);
+    QVERIFY(failed);
+    QCOMPARE(failed->kind, Failure::Kind::NoPermission);
+    QCOMPARE(failed->file, storePath(store));
+    const QString en = failureMessage(*failed, saving, 0, {});
+    const QString fr = failureMessage(*failed, saving, 1, {});
+    QVERIFY2(en.contains(u"': the file cannot be read (no permission)."_s), qPrintable(en));
+    QVERIFY2(fr.contains(u"' : le fichier ne peut pas être lu (accès refusé)."_s), qPrintable(fr));
+    // A refused look is no moment of a replace: told at once.
+    QVERIFY2(took < kReplaceMomentMs, qPrintable(u"told after %1 ms"_s.arg(took)));
+    QCOMPARE(readAll(file), before);
+    QCOMPARE(QDir(program.folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), QStringList{store.fileName});
+}
+
+// A Save on a full disk (the preloaded library's: no room at all, room for part of the store,
+// or room told missing only when the file is synced or closed, as a network disk tells it) says
+// so in one reason, in the words every writer of the program uses, never one nested in
+// another; the store saved before stays as it was, and nothing is left beside it.
+void TestFigureStore::fullDisk_data()
+{
+    QTest::addColumn<QString>("answers");
+    QTest::addColumn<int>("space");
+    QTest::addColumn<int>("language");
+    // A disk of the test's own filled to its last page (a small tmpfs: root only).
+    QTest::newRow("a disk filled up") << u"tmpfs"_s << 0 << 0;
+    QTest::newRow("a disk filled up, French") << u"tmpfs"_s << 0 << 1;
+    QTest::newRow("no space, told when the file is synced") << u"full-at-sync"_s << 5000 << 0;
+    QTest::newRow("no space, told when the file is closed, French") << u"full-at-close"_s << 5000 << 1;
+}
+
+namespace {
+
+// A small tmpfs mounted on a folder while it lives (root only): empty, else why() tells why not.
+struct SmallDisk {
+    explicit SmallDisk(const QString& folder) : point(folder)
+    {
+        if (::geteuid() != 0) {
+            why = u"only root mounts a disk of its own"_s;
+            return;
+        }
+        QProcess mount;
+        mount.setProcessChannelMode(QProcess::MergedChannels);
+        mount.start(u"mount"_s, {u"-t"_s, u"tmpfs"_s, u"-o"_s, u"size=256k,mode=0700"_s, u"tmpfs"_s, folder});
+        if (!mount.waitForFinished(30000) || mount.exitStatus() != QProcess::NormalExit || mount.exitCode() != 0)
+            why = u"tmpfs could not be mounted: "_s + QString::fromLocal8Bit(mount.readAll()).trimmed();
+    }
+    ~SmallDisk()
+    {
+        if (why.isEmpty())
+            QProcess::execute(u"umount"_s, {point});
+    }
+    QString point, why;
+};
+
+} // namespace
+
+void TestFigureStore::fullDisk()
+{
+    QFETCH(QString, answers);
+    QFETCH(int, space);
+    QFETCH(int, language);
+    const bool ownDisk = answers == u"tmpfs";
+    if (!ownDisk && !kivtest::underFileSystemAnswers()) {
+        kivtest::runWithFileSystemAnswers("TestFigureStore", QStringLiteral(KIV_FS_SHIM_LIBRARY), answers, {answers});
+        return;
+    }
+    kivtest::Program program;
+    std::optional<SmallDisk> disk;
+    if (ownDisk) {
+        disk.emplace(program.folder());
+        if (!disk->why.isEmpty())
+            QSKIP(qPrintable(disk->why));
+    }
+    const FigureStore& store = smallStore();
+    qputenv("KIV_FS_SHIM_SPACE", "1000000000"); // room enough for the store saved before
+    writeStore(store, store.table, smallColumns(), {kDeliveredRow});
+    const QByteArray before = readAll(storePath(store));
+    qputenv("KIV_FS_SHIM_SPACE", QByteArray::number(space));
+    const QString filler = kiv::joinPath(program.folder(), u"filler"_s);
+    if (ownDisk) {
+        QFile fill(filler);
+        QVERIFY(fill.open(QIODevice::WriteOnly));
+        const QByteArray page(4096, 'x');
+        for (int i = 0; i < 1000 && fill.write(page) == page.size() && fill.flush(); ++i) {
+        }
+        fill.close();
+    }
+    const std::optional<Failure> failed = save(store, {u"7"_s, u" 8"_s, u"9"_s});
+    qunsetenv("KIV_FS_SHIM_SPACE");
+    if (ownDisk)
+        QVERIFY(QFile::remove(filler));
+    QVERIFY(failed);
+    QCOMPARE(failed->kind, Failure::Kind::WriteFailed);
+    QCOMPARE(failureMessage(*failed, true, language, {}),
+             language == 0 ? u"The figures could not be saved in '%1': there is no space left on the disk. The figures saved before are kept."_s.arg(storePath(store))
+                           : u"Les données n'ont pas pu être sauvegardées dans '%1' : il n'y a plus de place sur le disque. Les données sauvegardées "
+                             u"auparavant sont conservées."_s.arg(storePath(store)));
+    QCOMPARE(readAll(storePath(store)), before);
+    QCOMPARE(QDir(program.folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), QStringList{store.fileName});
+}
+
 // A Save killed while it writes leaves its in-progress file beside the store, whose row stays
 // whole; the next Save of that store removes it, however many earlier interrupted saves have
 // piled up, and nothing else: the user's files beside the store stay, whatever they look like.
@@ -755,13 +904,18 @@ void TestFigureStore::failuresThatPass_data()
     QTest::addColumn<bool>("saving");
     QTest::addColumn<bool>("lasts");
     QTest::addColumn<Failure::Kind>("told");
+    QTest::addColumn<bool>("hiddenBeside"); // a ".fuse_hidden..." file left beside the store
     for (const bool saving : {false, true}) {
         const char* what = saving ? "Save" : "Restore";
-        QTest::addRow("name missing for a moment, %s", what) << u"missing"_s << saving << false << Failure::Kind::FileMissing;
-        QTest::addRow("empty for a moment, %s", what) << u"empty"_s << saving << false << Failure::Kind::NotADatabase;
-        QTest::addRow("half a store for a moment, %s", what) << u"half"_s << saving << false << Failure::Kind::NotADatabase;
-        QTest::addRow("name missing for good, %s", what) << u"missing"_s << saving << true << Failure::Kind::FileMissing;
-        QTest::addRow("half a store for good, %s", what) << u"half"_s << saving << true << Failure::Kind::NotADatabase;
+        QTest::addRow("name missing for a moment, %s", what) << u"missing"_s << saving << false << Failure::Kind::FileMissing << false;
+        QTest::addRow("empty for a moment, %s", what) << u"empty"_s << saving << false << Failure::Kind::NotADatabase << false;
+        QTest::addRow("half a store for a moment, %s", what) << u"half"_s << saving << false << Failure::Kind::NotADatabase << false;
+        QTest::addRow("name missing for good, %s", what) << u"missing"_s << saving << true << Failure::Kind::FileMissing << false;
+        QTest::addRow("half a store for good, %s", what) << u"half"_s << saving << true << Failure::Kind::NotADatabase << false;
+        // A file a FUSE disk once moved aside and left there, on any disk: a store there that
+        // does not read is no replace's doing, and is told as late as anywhere else.
+        QTest::addRow("half a store for good beside a .fuse_hidden file, %s", what)
+            << u"half"_s << saving << true << Failure::Kind::NotADatabase << true;
     }
 }
 
@@ -771,10 +925,13 @@ void TestFigureStore::failuresThatPass()
     QFETCH(bool, saving);
     QFETCH(bool, lasts);
     QFETCH(Failure::Kind, told);
+    QFETCH(bool, hiddenBeside);
     kivtest::Program program;
     const FigureStore& store = smallStore();
     const QString path = storePath(store);
     const QString whole = kiv::joinPath(program.folder(), u"whole.keep"_s);
+    if (hiddenBeside)
+        QVERIFY(kivtest::writeFile(kiv::joinPath(program.folder(), u".fuse_hidden0000001700000002"_s), "an old store"));
     writeStore(store, store.table, smallColumns(), {kDeliveredRow});
     QVERIFY(QFile::copy(path, whole));
     if (fixture == u"missing")
@@ -827,11 +984,15 @@ void TestFigureStore::accessStoresThatFail_data()
     QTest::addColumn<int>("mostReaders");
     QTest::addColumn<int>("toldAfter");  // ms, at the soonest
     QTest::addColumn<int>("toldWithin"); // ms
+    QTest::addColumn<bool>("hiddenBeside"); // a ".fuse_hidden..." file left beside the store
     for (const bool saving : {false, true}) {
         // Tried at least once more, and no more than a handful of times.
-        QTest::addRow("damaged, %s", saving ? "Save" : "Restore") << false << 0 << 2 << 8 << kReplaceMomentMs << kToldWithinMs;
+        QTest::addRow("damaged, %s", saving ? "Save" : "Restore") << false << 0 << 2 << 8 << kReplaceMomentMs << kToldWithinMs << false;
         // Told at its limit, not at twice its limit (3 s and more).
-        QTest::addRow("stalled, %s", saving ? "Save" : "Restore") << true << 1500 << 1 << 1 << 1500 << 2700;
+        QTest::addRow("stalled, %s", saving ? "Save" : "Restore") << true << 1500 << 1 << 1 << 1500 << 2700 << false;
+        // Whatever stands beside it: no more readers for a file a FUSE disk once left there.
+        QTest::addRow("damaged beside a .fuse_hidden file, %s", saving ? "Save" : "Restore")
+            << false << 0 << 2 << 8 << kReplaceMomentMs << kToldWithinMs << true;
     }
 }
 
@@ -844,10 +1005,13 @@ void TestFigureStore::accessStoresThatFail()
     QFETCH(int, mostReaders);
     QFETCH(int, toldAfter);
     QFETCH(int, toldWithin);
+    QFETCH(bool, hiddenBeside);
     const bool saving = QByteArray(QTest::currentDataTag()).endsWith("Save");
     kivtest::Program program;
     const FigureStore& store = kiv::values3::savedFigures();
     program.addFile(kivtest::jetFixture(u"saved-three-year.mdb"_s), store.fileName);
+    if (hiddenBeside)
+        QVERIFY(kivtest::writeFile(kiv::joinPath(program.folder(), u".fuse_hidden0000001700000002"_s), "an old store"));
     const QByteArray before = readAll(storePath(store));
     // Each reader leaves a mark in a file of the test's as it starts, then breaks down or stops
     // moving.
@@ -1213,6 +1377,98 @@ void TestFigureStore::slowReplacesInTwoSteps()
     QVERIFY2(took >= kSecondStepMs - 100, qPrintable(u"answered after %1 ms"_s.arg(took)));
     for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
         QVERIFY2(!name.startsWith(u'.'), qPrintable(name));
+}
+
+// Two computers sharing one store through sshfs (two mounts of one folder served by an OpenSSH
+// server of the test's own, each mount its own client: a lock taken through one is never seen
+// through the other), on each a copy saving and a copy restoring, over and over: the store is
+// never lost, no copy has a word to say, and the store is whole at the end. A hidden file of a
+// Save in progress that no lock of this computer's holds may be the other computer's running
+// write: it stays until it has stood unchanged for a day, and goes then.
+void TestFigureStore::twoComputersShareOneStore()
+{
+    constexpr int kRounds = 150;
+    QTemporaryDir base;
+    const QString served = base.filePath(u"served"_s);
+    const QString program = served + u"/program"_s;
+    QVERIFY(QDir().mkpath(program));
+    const FigureStore& figures = kiv::values3::savedFigures();
+    const QString path = kiv::joinPath(program, figures.fileName);
+    {
+        TableData t{figures.table, {}, {std::vector<Value>(figures.columns.size(), Value::number(0))}};
+        for (const Column& c : figures.columns)
+            t.columns.push_back({c.name, ColumnType::Double});
+        kiv::db::writeDatabase(path, {t});
+    }
+    const QString young = u'.' + figures.fileName + u".kiv_2000-in-progress.Young1234567"_s;
+    const QString old = u'.' + figures.fileName + u".kiv_2000-in-progress.Old123456789"_s;
+    for (const QString& name : {young, old})
+        QVERIFY(kivtest::writeFile(kiv::joinPath(program, name), readAll(path)));
+    const timespec twoDaysAgo[2] = {{::time(nullptr) - 2 * 24 * 3600, 0}, {::time(nullptr) - 2 * 24 * 3600, 0}};
+    QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(kiv::joinPath(program, old)).constData(), twoDaysAgo, 0) == 0);
+
+    std::optional<kivtest::SharedFolder> share(std::in_place, served, 2);
+    if (!share->why().isEmpty())
+        QSKIP(qPrintable(u"no folder shared through sshfs: "_s + share->why()));
+    QCOMPARE(kiv::files::locksReachOtherComputers(share->mounts()[0] + u"/program"_s), false);
+
+    std::vector<std::unique_ptr<QProcess>> copies;
+    for (const QString& mount : share->mounts()) {
+        auto copy = std::make_unique<QProcess>();
+        copy->setProcessChannelMode(QProcess::MergedChannels);
+        copy->start(QCoreApplication::applicationFilePath(), {u"--save-and-restore"_s, mount + u"/program"_s, u"1"_s, u"1"_s, QString::number(kRounds)});
+        QVERIFY(copy->waitForStarted(10000));
+        copies.push_back(std::move(copy));
+    }
+    // The store looked for on the server while the copies run: gone for longer than any replace
+    // takes, it is lost, and the copies are stopped.
+    QElapsedTimer clock, missing;
+    clock.start();
+    bool lost = false;
+    const auto running = [&] {
+        return std::any_of(copies.begin(), copies.end(), [](const auto& c) { return c->state() != QProcess::NotRunning; });
+    };
+    while (running() && clock.elapsed() < 240000 && !lost) {
+        for (auto& c : copies)
+            c->waitForFinished(20);
+        if (QFileInfo::exists(path))
+            missing.invalidate();
+        else if (!missing.isValid())
+            missing.start();
+        else if (missing.elapsed() > 5000)
+            lost = true;
+    }
+    QStringList told, ends;
+    for (auto& c : copies) {
+        if (c->state() != QProcess::NotRunning) {
+            c->kill();
+            c->waitForFinished(10000);
+        }
+        const QString said = QString::fromLocal8Bit(c->readAll());
+        for (const QString& line : said.split(u'\n'))
+            if (line.startsWith(u"told: "))
+                told << line;
+            else if (line.startsWith(u"saves "))
+                ends << line;
+    }
+    qInfo("%s after %lld ms", qPrintable(ends.join(u"; "_s)), clock.elapsed());
+    QVERIFY2(!lost, qPrintable(u"the store was lost on the server; %1 messages, the first: "_s.arg(told.size()) + told.mid(0, 3).join(u'\n')));
+    QVERIFY2(told.isEmpty(), qPrintable(u"%1 messages, the first: "_s.arg(told.size()) + told.mid(0, 3).join(u'\n')));
+    QCOMPARE(ends.size(), 2);
+    for (const QString& end : ends)
+        QVERIFY2(end.startsWith(u"saves %1, restores %1, "_s.arg(kRounds)), qPrintable(end));
+
+    share.reset();
+    QCOMPARE(integrity(path), u"ok"_s);
+    const auto table = kiv::db::Database::open(path, true)->openSnapshot(figures.table);
+    QCOMPARE(table->rowCount(), 1);
+    QStringList row;
+    for (int i = 0; i < kiv::values3::kAmountCount; ++i)
+        row << table->value(0, i).toText();
+    QCOMPARE(mixedRow(row), QString());
+    // Beside the store: the young hidden file alone (the day-old one went), and nothing of the
+    // copies' own.
+    QCOMPARE(QDir(program).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), (QStringList{young, figures.fileName}));
 }
 
 // A store that is a link stays one: Save writes the file it names. A Save with no figures saved

@@ -1,0 +1,180 @@
+#include "shared_folder.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <pwd.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kivtest {
+
+namespace {
+
+QString findTool(const QString& name)
+{
+    const QString found = QStandardPaths::findExecutable(name);
+    return !found.isEmpty() ? found : QStandardPaths::findExecutable(name, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin"), QStringLiteral("/usr/bin")});
+}
+
+// Runs a tool to its end (60 s at most): its exit code, -1 when it did not end normally.
+int run(const QString& program, const QStringList& arguments, QString* said = nullptr)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, arguments);
+    if (!p.waitForStarted(10000))
+        return -1;
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished(5000);
+    }
+    if (said)
+        *said = QString::fromLocal8Bit(p.readAll()).trimmed();
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+// A port of 127.0.0.1 that no one listens on at this moment.
+int freePort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    int port = -1;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
+        && ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0)
+        port = ntohs(address.sin_port);
+    ::close(fd);
+    return port;
+}
+
+bool answers(int port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    const bool connected = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return connected;
+}
+
+} // namespace
+
+SharedFolder::SharedFolder(const QString& folder, int mounts)
+{
+    why_ = start(folder, mounts);
+}
+
+QString SharedFolder::start(const QString& folder, int mounts)
+{
+    if (!QFileInfo::exists(QStringLiteral("/dev/fuse")))
+        return QStringLiteral("the machine has no /dev/fuse");
+    const QString sshd = findTool(QStringLiteral("sshd"));
+    const QString keygen = findTool(QStringLiteral("ssh-keygen"));
+    const QString sshfs = findTool(QStringLiteral("sshfs"));
+    if (sshd.isEmpty() || keygen.isEmpty() || sshfs.isEmpty() || findTool(QStringLiteral("ssh")).isEmpty()
+        || (findTool(QStringLiteral("fusermount")).isEmpty() && findTool(QStringLiteral("fusermount3")).isEmpty()))
+        return QStringLiteral("sshd, ssh, ssh-keygen, sshfs or fusermount is not installed (packages openssh-server, openssh-client, sshfs, fuse3)");
+    if (!settings_.isValid())
+        return QStringLiteral("no temporary folder");
+    const passwd* user = ::getpwuid(::geteuid());
+    if (!user)
+        return QStringLiteral("the running user has no name");
+    const QString at = settings_.path();
+    const QString hostKey = at + QStringLiteral("/host_key");
+    const QString userKey = at + QStringLiteral("/user_key");
+    QString said;
+    for (const QString& key : {hostKey, userKey})
+        if (run(keygen, {QStringLiteral("-q"), QStringLiteral("-t"), QStringLiteral("ed25519"), QStringLiteral("-N"), QString(), QStringLiteral("-f"), key}, &said) != 0)
+            return QStringLiteral("ssh-keygen failed: ") + said;
+    if (!QFile::copy(userKey + QStringLiteral(".pub"), at + QStringLiteral("/authorized_keys")))
+        return QStringLiteral("the user's key could not be authorised");
+    // The server's own folder for its unprivileged part, which the machine may not have made.
+    if (::geteuid() == 0 && !QFileInfo::exists(QStringLiteral("/run/sshd")))
+        ::mkdir("/run/sshd", 0755);
+
+    for (int attempt = 0; attempt < 3 && !server_; ++attempt) {
+        const int port = freePort();
+        if (port <= 0)
+            return QStringLiteral("no free port on 127.0.0.1");
+        const QString config = at + QStringLiteral("/sshd_config");
+        QFile file(config);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return QStringLiteral("the server's settings could not be written");
+        file.write(QStringLiteral("Port %1\nListenAddress 127.0.0.1\nHostKey %2\nAuthorizedKeysFile %3/authorized_keys\n"
+                                  "PidFile %3/sshd.pid\nPubkeyAuthentication yes\nPasswordAuthentication no\n"
+                                  "KbdInteractiveAuthentication no\nPermitRootLogin prohibit-password\nStrictModes no\nUsePAM no\n"
+                                  "Subsystem sftp internal-sftp\nLogLevel ERROR\n")
+                       .arg(port)
+                       .arg(hostKey, at)
+                       .toLocal8Bit());
+        file.close();
+        if (run(sshd, {QStringLiteral("-t"), QStringLiteral("-f"), config}, &said) != 0)
+            return QStringLiteral("sshd refuses its settings: ") + said;
+        auto server = std::make_unique<QProcess>();
+        server->setProcessChannelMode(QProcess::MergedChannels);
+        server->start(sshd, {QStringLiteral("-D"), QStringLiteral("-e"), QStringLiteral("-f"), config});
+        if (!server->waitForStarted(10000))
+            return QStringLiteral("sshd could not be started");
+        QElapsedTimer waited;
+        waited.start();
+        while (server->state() == QProcess::Running && !answers(port) && waited.elapsed() < 10000)
+            QThread::msleep(20);
+        if (server->state() != QProcess::Running) {
+            said = QString::fromLocal8Bit(server->readAll()).trimmed();
+            continue; // the port taken meanwhile: another one
+        }
+        if (!answers(port)) {
+            server->kill();
+            server->waitForFinished(5000);
+            return QStringLiteral("sshd does not answer on port %1").arg(port);
+        }
+        server_ = std::move(server);
+        for (int m = 1; m <= mounts; ++m) {
+            const QString point = at + QStringLiteral("/computer%1").arg(m);
+            QDir().mkpath(point);
+            const QString options = QStringLiteral("IdentityFile=%1,IdentitiesOnly=yes,StrictHostKeyChecking=no,UserKnownHostsFile=/dev/null,"
+                                                   "BatchMode=yes,LogLevel=ERROR,port=%2")
+                                        .arg(userKey)
+                                        .arg(port);
+            if (run(sshfs, {QStringLiteral("-o"), options, QString::fromLocal8Bit(user->pw_name) + QStringLiteral("@127.0.0.1:") + folder, point}, &said) != 0)
+                return QStringLiteral("sshfs could not mount the folder: ") + said;
+            mounts_ << point;
+        }
+    }
+    if (!server_)
+        return QStringLiteral("sshd did not start: ") + said;
+    return QString();
+}
+
+SharedFolder::~SharedFolder()
+{
+    const QString unmount = !findTool(QStringLiteral("fusermount")).isEmpty() ? findTool(QStringLiteral("fusermount")) : findTool(QStringLiteral("fusermount3"));
+    for (const QString& point : mounts_)
+        if (run(unmount, {QStringLiteral("-u"), point}) != 0)
+            run(unmount, {QStringLiteral("-uz"), point});
+    if (server_) {
+        server_->terminate();
+        if (!server_->waitForFinished(10000)) {
+            server_->kill();
+            server_->waitForFinished(5000);
+        }
+    }
+}
+
+} // namespace kivtest
