@@ -11,6 +11,7 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace kiv {
 
@@ -166,18 +167,72 @@ int TextBox::textFlags() const
     return int(QStyle::visualAlignment(layoutDirection(), alignment() & Qt::AlignHorizontal_Mask)) | Qt::AlignVCenter;
 }
 
+textfit::LineRoom TextBox::lineRoom() const
+{
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
+    textfit::LineRoom room{contents.top(), contents.height(), contents.top(), contents.height(), devicePixelRatioF()};
+    const QWidget* parent = parentWidget();
+    if (!parent || contents.height() <= 0)
+        return room;
+    // The rows of the contents that a control stacked above the box covers, anywhere across.
+    std::vector<bool> covered(std::size_t(contents.height()), false);
+    bool above = false;
+    for (const QObject* child : parent->children()) {
+        if (child == this) {
+            above = true;
+            continue;
+        }
+        const auto* w = qobject_cast<const QWidget*>(child);
+        if (!above || !w || w->isWindow() || w->isHidden())
+            continue;
+        const QRect over = w->geometry().translated(-pos()).intersected(contents);
+        for (int y = over.top(); !over.isEmpty() && y <= over.bottom(); ++y)
+            covered[std::size_t(y - contents.top())] = true;
+    }
+    // The longest run of rows that show, the first of equals.
+    int runTop = 0;
+    int bestTop = 0;
+    int bestHeight = 0;
+    for (int y = 0; y <= contents.height(); ++y) {
+        if (y < contents.height() && !covered[std::size_t(y)])
+            continue;
+        if (y - runTop > bestHeight) {
+            bestTop = runTop;
+            bestHeight = y - runTop;
+        }
+        runTop = y + 1;
+    }
+    if (bestHeight > 0) {
+        room.visibleTop = contents.top() + bestTop;
+        room.visibleHeight = bestHeight;
+    }
+    return room;
+}
+
 textfit::Shown TextBox::shown() const
 {
-    // What the user types is shown as typed, scrolled to the caret.
-    if (hasFocus() || echoMode() != QLineEdit::Normal)
+    // What the user types is shown as typed, scrolled to the caret, at the box's own font.
+    if (echoMode() != QLineEdit::Normal)
         return textfit::Shown{text(), font(), false};
-    // Across only: the box shows its one line at the chosen size, as it does while typing.
-    return fit_.shown(text(), font(), QSizeF(std::max(textRoom().width(), 0), QWIDGETSIZE_MAX), textFlags());
+    if (hasFocus())
+        return textfit::Shown{text(), font(), false, textfit::nearestLineMargins(text(), font(), lineRoom())};
+    return fit_.shownLine(text(), font(), std::max(textRoom().width(), 0), lineRoom(), textFlags());
+}
+
+void TextBox::placeLine(const QMargins& line)
+{
+    const QMargins m = textMargins();
+    if (m.top() != line.top() || m.bottom() != line.bottom())
+        setTextMargins(m.left(), line.top(), m.right(), line.bottom());
 }
 
 void TextBox::paintEvent(QPaintEvent* event)
 {
     const textfit::Shown shown = this->shown();
+    // Where the line is centred, for Qt's line edit as for the drawing below.
+    placeLine(shown.margins);
     tip_.update(*this, shown.mark, text());
     if ((!shown.mark && shown.font == font()) || text().isEmpty()) {
         QLineEdit::paintEvent(event);
@@ -239,6 +294,21 @@ void TextBox::keyPressEvent(QKeyEvent* event)
 void TextBox::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
+    // The box typed in keeps the font chosen for it: where a neighbour laid over it leaves too
+    // few rows for the line at that font, the box lies over its neighbours while it has the
+    // focus.
+    if (!lifted_ && echoMode() == QLineEdit::Normal && !textfit::lineMargins(text(), font(), lineRoom())) {
+        const QObjectList& siblings = parentWidget() ? parentWidget()->children() : QObjectList();
+        const qsizetype at = siblings.indexOf(this);
+        for (qsizetype i = at + 1; at >= 0 && i < siblings.size() && !restoreUnder_; ++i)
+            if (auto* w = qobject_cast<QWidget*>(siblings[i]); w && !w->isWindow())
+                restoreUnder_ = w;
+        if (restoreUnder_) {
+            lifted_ = true;
+            raise();
+            updateOverlapping();
+        }
+    }
     if (onGotFocus)
         onGotFocus(event->reason());
 }
@@ -246,8 +316,25 @@ void TextBox::focusInEvent(QFocusEvent* event)
 void TextBox::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
+    if (lifted_) {
+        // Back to its place in the column.
+        lifted_ = false;
+        if (restoreUnder_)
+            stackUnder(restoreUnder_);
+        restoreUnder_ = nullptr;
+        updateOverlapping();
+    }
     if (onLostFocus)
         onLostFocus(event->reason());
+}
+
+void TextBox::updateOverlapping()
+{
+    update();
+    if (QWidget* parent = parentWidget())
+        for (QObject* child : parent->children())
+            if (auto* w = qobject_cast<QWidget*>(child); w && w != this && !w->isWindow() && w->geometry().intersects(geometry()))
+                w->update();
 }
 
 void TextBox::mousePressEvent(QMouseEvent* event)

@@ -2,6 +2,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <functional>
@@ -65,14 +66,24 @@ private:
 
 // A text box. The window hooks the key presses, focus arrivals and focus departures it needs.
 // While the user types in it, its text scrolls as in any text box and is never replaced by the
-// mark; otherwise a text too wide for it is drawn narrower, like the captions (its height is
-// left to the box's one line), where a box of the narrower font would draw it.
+// mark; otherwise a text too wide for it is drawn narrower, like the captions, where a box of the
+// narrower font would draw it. Down, its figures are drawn whole: where the box's own centring
+// of its line would cut their ink, at its top or bottom or under a neighbour laid over the box
+// (the boxes of a column may overlap, each over the one above it), the line is centred on the
+// rows that show, by the box's top and bottom text margins, which are the box's own; and a font
+// too tall for those rows is drawn smaller, as a text too wide is. The box the user types in
+// keeps its font: when its line does not show whole there, it lies over its neighbours until
+// it is left.
 class TextBox : public QLineEdit {
     Q_OBJECT
 public:
     explicit TextBox(const QString& name, QWidget* parent);
     QRect textRoom() const;
-    // What is drawn, at which font: the text at the box's own font while it has the focus.
+    // The rows inside the box's frame, and those of them that no control laid over the box
+    // covers (a sibling stacked above it).
+    textfit::LineRoom lineRoom() const;
+    // What is drawn, at which font, between which text margins: the text at the box's own font
+    // while it has the focus.
     textfit::Shown shown() const;
     QFont drawnFont() const { return shown().font; }
     // Called for every key press before the box handles it; return true to swallow the key.
@@ -96,8 +107,15 @@ protected:
 
 private:
     int textFlags() const;
+    // Sets the top and bottom text margins between which the line is centred.
+    void placeLine(const QMargins& line);
+    // Repaints the box and the controls it overlaps (its place in the stack changed).
+    void updateOverlapping();
     mutable textfit::FitCache fit_;
     WholeTextTip tip_;
+    // Laid over its neighbours while typed in; back under restoreUnder_ when left.
+    bool lifted_ = false;
+    QPointer<QWidget> restoreUnder_;
 };
 
 // A straight line drawn on its container.

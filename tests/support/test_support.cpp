@@ -23,9 +23,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
+#include <QTextLayout>
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -568,9 +570,12 @@ QImage expected(const QWidget& control, bool withText)
             return QImage();
         const int flags = int(QStyle::visualAlignment(box->layoutDirection(), box->alignment() & Qt::AlignHorizontal_Mask)) | Qt::AlignVCenter;
         const kiv::textfit::Shown shown
-            = kiv::textfit::shownText(box->text(), box->font(), QSizeF(std::max(box->textRoom().width(), 0), QWIDGETSIZE_MAX), flags);
+            = kiv::textfit::shownLine(box->text(), box->font(), std::max(box->textRoom().width(), 0), box->lineRoom(), flags);
         QLineEdit twin;
         boxTwin(*box, twin, withText ? shown.text : QString(), shown.font);
+        // Its line centred where the rule puts it.
+        const QMargins margins = box->textMargins();
+        twin.setTextMargins(margins.left(), shown.margins.top(), margins.right(), shown.margins.bottom());
         return picture(twin);
     }
     QImage image;
@@ -648,6 +653,88 @@ std::optional<QString> fittedPictureProblem(const QWidget& control)
     if (count == 0)
         return std::nullopt;
     return QStringLiteral("%1 pixels within (%2, %3, %4 x %5) differ from its text drawn as it fits").arg(count).arg(differs.x()).arg(differs.y()).arg(differs.width()).arg(differs.height());
+}
+
+namespace {
+// The device pixels of an image that differ from another's (or, without one, from a colour).
+QRect inkBounds(const QImage& picture, const QImage& face, QRgb background, const QRect& within)
+{
+    QRect ink;
+    for (int y = within.top(); y <= within.bottom(); ++y)
+        for (int x = within.left(); x <= within.right(); ++x)
+            if (picture.pixel(x, y) != (face.isNull() ? background : face.pixel(x, y)))
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+} // namespace
+
+std::optional<QString> cutFigureProblem(const kiv::TextBox& box)
+{
+    const kiv::textfit::Shown shown = box.shown();
+    if (box.hasFocus() || shown.text.trimmed().isEmpty())
+        return std::nullopt;
+    const QImage got = const_cast<kiv::TextBox&>(box).grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage face = facePicture(box);
+    if (face.size() != got.size())
+        return QStringLiteral("its face is %1 x %2 pixels, its picture %3 x %4").arg(face.width()).arg(face.height()).arg(got.width()).arg(got.height());
+    const double ratio = got.devicePixelRatio();
+    const auto device = [ratio](int v) { return static_cast<int>(std::lround(v * ratio)); };
+    // The rows of the box that show: not under a control stacked above the box.
+    std::vector<bool> shows(std::size_t(std::max(box.height(), 0)), true);
+    bool above = false;
+    for (const QObject* child : box.parentWidget() ? box.parentWidget()->children() : QObjectList()) {
+        const auto* w = qobject_cast<const QWidget*>(child);
+        if (child == &box)
+            above = true;
+        else if (above && w && !w->isWindow() && !w->isHidden())
+            for (int y = w->y() - box.y(); y < w->y() + w->height() - box.y(); ++y)
+                if (y >= 0 && y < box.height() && w->x() < box.x() + box.width() && w->x() + w->width() > box.x())
+                    shows[std::size_t(y)] = false;
+    }
+    // What shows of the ink the box paints, by the rows that show, in the longest run of them.
+    int runTop = 0, bestTop = 0, bestHeight = 0;
+    for (int y = 0; y <= box.height(); ++y) {
+        if (y < box.height() && shows[std::size_t(y)])
+            continue;
+        if (y - runTop > bestHeight) {
+            bestTop = runTop;
+            bestHeight = y - runTop;
+        }
+        runTop = y + 1;
+    }
+    if (bestHeight == 0)
+        return QStringLiteral("nothing of it shows");
+    const QRect visible(0, device(bestTop), got.width(), device(bestTop + bestHeight) - device(bestTop));
+    const QRect drawn = inkBounds(got, face, 0, got.rect());
+    const QRect showing = inkBounds(got, face, 0, visible.intersected(got.rect()));
+
+    // The same text drawn whole, as a line of that font is laid out, in the box's colours.
+    const QPalette& pal = box.palette();
+    const QFontMetrics fm(shown.font);
+    const int pad = fm.height();
+    QImage whole(static_cast<int>(std::ceil((fm.horizontalAdvance(shown.text) + 2 * pad) * ratio)),
+                 static_cast<int>(std::ceil((fm.height() + 2 * pad) * ratio)), QImage::Format_ARGB32);
+    whole.setDevicePixelRatio(ratio);
+    const QRgb base = pal.color(QPalette::Base).rgba();
+    whole.fill(base);
+    {
+        QPainter p(&whole);
+        p.setPen(pal.color(QPalette::Text));
+        QTextLayout layout(shown.text, shown.font, &whole);
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        layout.draw(&p, QPointF(pad, pad - (qRound(line.ascent()) - fm.ascent())));
+    }
+    const QRect full = inkBounds(whole, QImage(), base, whole.rect());
+    if (showing.size() == full.size())
+        return std::nullopt;
+    return QStringLiteral("\"%1\" at %2 points shows %3 x %4 pixels of its ink, %5 x %6 drawn whole (the box paints %7 x %8 of it at rows %9 to %10; "
+                          "rows %11 to %12 of %13 show)")
+        .arg(shown.text, QString::number(shown.font.pointSizeF()))
+        .arg(showing.width()).arg(showing.height()).arg(full.width()).arg(full.height())
+        .arg(drawn.width()).arg(drawn.height()).arg(drawn.top()).arg(drawn.bottom())
+        .arg(visible.top()).arg(visible.bottom()).arg(got.height());
 }
 
 QImage unclippedText(const QWidget& box, const QString& text, bool selected, int lead)

@@ -27,6 +27,10 @@
 #include <vector>
 #include <unistd.h>
 
+namespace kiv {
+class TextBox;
+}
+
 namespace kivtest {
 
 // One question the program asked.
@@ -204,6 +208,12 @@ QImage fittedPicture(const QWidget& control);
 QImage facePicture(const QWidget& control);
 // Where the control's own picture differs from fittedPicture(); none when they are the same.
 std::optional<QString> fittedPictureProblem(const QWidget& control);
+
+// What of a value box's figure (a text box not being typed in) does not show: the ink of its
+// text as the box paints it (where its picture differs from its face), on the rows that no
+// control stacked above the box covers, against the ink of the same text drawn whole at the
+// font and in the colours the box draws it. Nothing when every row and column of the ink shows.
+std::optional<QString> cutFigureProblem(const kiv::TextBox& box);
 
 // A picture of a text box's line drawn whole, unclipped, as high as a line of the box's font:
 // the text at that font, in the colours of selected text when `selected`, after `lead` pixels of

@@ -57,6 +57,9 @@ private slots:
     void buttonsAndOptionsFitTheirCaptions_data();
     void buttonsAndOptionsFitTheirCaptions();
     void unfocusedBoxShowsItsWholeAmount();
+    void boxShowsItsFigureWholeDown_data();
+    void boxShowsItsFigureWholeDown();
+    void boxTypedInLiesOverItsNeighbour();
     void focusMarkStandsOut_data();
     void focusMarkStandsOut();
     void focusMarkKeepsClearOfTheCaption_data();
@@ -537,6 +540,135 @@ void TestTextFit::unfocusedBoxShowsItsWholeAmount()
     box->setFocus();
     QCOMPARE(box->drawnFont(), box->font());
     QCOMPARE(box->font().pointSizeF(), 13.0);
+}
+
+namespace {
+// A column of boxes as an entry window lays them out, each box over the one above it, or one box.
+struct Column {
+    QWidget window;
+    std::vector<kiv::TextBox*> boxes;
+    kiv::CommandButton* button; // below the boxes, to take the focus from them
+    Column(int count, QSize box, int pitch, double points)
+    {
+        window.resize(box.width() + 20, pitch * count + box.height() + 40);
+        button = new kiv::CommandButton(u"cmdView"_s, &window);
+        button->setGeometry(10, pitch * count + box.height() + 10, 60, 24);
+        for (int i = 0; i < count; ++i) {
+            auto* b = new kiv::TextBox(u"txtBox%1"_s.arg(i), &window);
+            b->setFont(sans(points));
+            b->setGeometry(10, 4 + pitch * i, box.width(), box.height());
+            b->setText(u"0"_s);
+            boxes.push_back(b);
+        }
+    }
+};
+
+// The rows of a picture that hold ink of dark text on a light background, within a rectangle
+// and outside the columns of another (the caret).
+int inkRows(const QImage& picture, QRect within, QRect except = QRect())
+{
+    int rows = 0;
+    const int from = within.left();
+    const int to = within.right() + 1;
+    for (int y = within.top(); y <= within.bottom(); ++y)
+        for (int x = from; x < to; ++x)
+            if (!except.contains(x, except.isNull() ? -1 : except.top()) && qGray(picture.pixel(x, y)) < 160) {
+                ++rows;
+                break;
+            }
+    return rows;
+}
+} // namespace
+
+void TestTextFit::boxShowsItsFigureWholeDown_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QSize>("box");
+    QTest::addColumn<int>("pitch");
+    QTest::addColumn<double>("points");
+    QTest::addColumn<QString>("figure");
+    QTest::addColumn<bool>("smaller");
+    // The one-year window's boxes on a screen of 960 x 540: 19 pixels high, 15 and 16 apart.
+    QTest::newRow("under the next box, 15 apart") << 3 << QSize(81, 19) << 15 << 13.0 << u"12345"_s << false;
+    QTest::newRow("under the next box, 16 apart") << 3 << QSize(81, 19) << 16 << 13.0 << u"-12246"_s << false;
+    // Rows for no line of 13 points: drawn smaller.
+    QTest::newRow("under the next box, 12 apart") << 3 << QSize(81, 19) << 12 << 13.0 << u"12345"_s << true;
+    QTest::newRow("a box too low") << 1 << QSize(81, 13) << 0 << 13.0 << u"8888"_s << true;
+    // Room enough: as the box has always drawn it.
+    QTest::newRow("room enough") << 1 << QSize(86, 21) << 0 << 13.0 << u"8888"_s << false;
+    QTest::newRow("eight points") << 3 << QSize(81, 15) << 13 << 8.0 << u"9090"_s << false;
+}
+
+// A figure in a value box shows every row of its ink, at the box's font where the rows that
+// show hold it, else smaller.
+void TestTextFit::boxShowsItsFigureWholeDown()
+{
+    QFETCH(int, count);
+    QFETCH(QSize, box);
+    QFETCH(int, pitch);
+    QFETCH(double, points);
+    QFETCH(QString, figure);
+    QFETCH(bool, smaller);
+    Column column(count, box, pitch, points);
+    column.window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&column.window));
+    column.button->setFocus(Qt::TabFocusReason);
+    kiv::TextBox* b = column.boxes.front();
+    b->setText(figure);
+    QVERIFY(!b->hasFocus());
+    QCOMPARE(kivtest::cutFigureProblem(*b), std::optional<QString>());
+    QCOMPARE(kivtest::fittedPictureProblem(*b), std::optional<QString>());
+    QCOMPARE(b->font().pointSizeF(), points);
+    QCOMPARE(b->drawnFont().pointSizeF() < points, smaller);
+    if (QTest::currentDataTag() == QByteArray("room enough"))
+        QCOMPARE(b->shown().margins, QMargins());
+}
+
+// The box the user types in keeps the chosen font: where the next box covers rows its line
+// needs, it lies over its neighbours while it has the focus, every row of its figure showing,
+// and goes back under the next box when left.
+void TestTextFit::boxTypedInLiesOverItsNeighbour()
+{
+    // Rows for no line of 13 points under the next box.
+    Column column(3, QSize(81, 19), 12, 13);
+    column.window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&column.window));
+    column.button->setFocus(Qt::TabFocusReason);
+    kiv::TextBox* b = column.boxes.front();
+    const QObjectList before = column.window.children();
+    b->setFocus(Qt::TabFocusReason);
+    QVERIFY(b->hasFocus());
+    b->selectAll();
+    QTest::keyClicks(b, u"12345"_s);
+    b->deselect();
+    QCOMPARE(b->font().pointSizeF(), 13.0);
+    QCOMPARE(b->drawnFont(), b->font());
+    QVERIFY(column.window.children().indexOf(b) > column.window.children().indexOf(column.boxes[1]));
+    // Every row of the figure's ink shows in the window, the caret aside.
+    const QImage seen = column.window.grab(b->geometry()).toImage().convertToFormat(QImage::Format_ARGB32);
+    const double ratio = seen.devicePixelRatio();
+    const QRect caret = b->inputMethodQuery(Qt::ImCursorRectangle).toRect().adjusted(-1, 0, 1, 0);
+    const QRect caretDevice(int(caret.left() * ratio), 0, int(std::ceil(caret.width() * ratio)) + 1, seen.height());
+    QImage whole(int(200 * ratio), int(60 * ratio), QImage::Format_ARGB32);
+    whole.setDevicePixelRatio(ratio);
+    whole.fill(Qt::white);
+    {
+        QPainter p(&whole);
+        p.setFont(b->font());
+        p.setPen(Qt::black);
+        p.drawText(QPointF(10, 40), u"12345"_s);
+    }
+    const int wholeRows = inkRows(whole, whole.rect());
+    QVERIFY(wholeRows > 0);
+    // Inside the box's frame, which the focus colours.
+    const int frame = int(std::ceil(2 * ratio));
+    QCOMPARE(inkRows(seen, seen.rect().adjusted(frame + int(ratio), frame, -frame - int(ratio), -frame), caretDevice), wholeRows);
+
+    // Left: back in its place, its figure whole there too.
+    column.button->setFocus(Qt::TabFocusReason);
+    QCOMPARE(column.window.children(), before);
+    QCOMPARE(kivtest::cutFigureProblem(*b), std::optional<QString>());
+    QCOMPARE(kivtest::cutFigureProblem(*column.boxes[1]), std::optional<QString>());
 }
 
 void TestTextFit::focusMarkStandsOut_data()

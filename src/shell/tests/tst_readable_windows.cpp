@@ -66,6 +66,7 @@ struct ShownText {
     int flags = 0;
     bool acrossOnly = false; // a text box: its one line is centred on its height
     bool fitted = true;      // the control draws its text by the fitting rule
+    std::optional<kiv::textfit::LineRoom> line = std::nullopt; // a value box: its line is drawn whole down too
 };
 
 std::optional<ShownText> shownText(const QWidget* w)
@@ -85,7 +86,7 @@ std::optional<ShownText> shownText(const QWidget* w)
         // The box being typed in scrolls its text to the caret, as every text box does.
         if (t->hasFocus())
             return std::nullopt;
-        return ShownText{t->text(), t->font(), t->textRoom(), int(t->alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter, true};
+        return ShownText{t->text(), t->font(), t->textRoom(), int(t->alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter, true, true, t->lineRoom()};
     }
     if (const auto* e = qobject_cast<const QLineEdit*>(w)) {
         // Inside the frame and the box's own margin of two pixels.
@@ -100,6 +101,8 @@ kiv::textfit::Shown byTheRule(const ShownText& shown)
 {
     if (!shown.fitted)
         return kiv::textfit::Shown{shown.text, shown.font, false};
+    if (shown.line)
+        return kiv::textfit::shownLine(shown.text, shown.font, std::max(shown.room.width(), 0), *shown.line, shown.flags);
     const QSizeF room(std::max(shown.room.width(), 0), shown.acrossOnly ? QWIDGETSIZE_MAX : std::max(shown.room.height(), 0));
     return kiv::textfit::shownText(shown.text, shown.font, room, shown.flags);
 }
@@ -162,6 +165,12 @@ public:
             ++compared;
             if (const std::optional<QString> problem = kivtest::fittedPictureProblem(*w))
                 faults << u"%1: \"%2\": %3"_s.arg(where, shown->text, *problem);
+            // A figure in a box reads whole down as well: every row of its ink shows.
+            if (const auto* box = qobject_cast<const kiv::TextBox*>(w)) {
+                ++figures;
+                if (const std::optional<QString> problem = kivtest::cutFigureProblem(*box))
+                    faults << u"%1: %2"_s.arg(where, *problem);
+            }
         }
     }
 
@@ -181,6 +190,7 @@ public:
     QStringList faults;
     int boxes = 0;
     int compared = 0; // controls whose pixels were compared
+    int figures = 0;  // value boxes whose figure's ink was measured
     int marks = 0;    // numbers drawn as the mark
 
 private:
@@ -592,9 +602,11 @@ void TestReadableWindows::everyTextFits_data()
     // The window manager's frame around a full-screen window: none, or a title bar as tall as
     // window managers draw them at their largest.
     const std::pair<QMargins, const char*> frames[] = {{QMargins(), ""}, {QMargins(0, 40, 0, 0), " under a title bar of 40 pixels"}};
-    for (const QSize screen : {QSize(800, 600), QSize(1024, 768), QSize(1280, 1024)})
+    // 960 x 540: a laptop of 1920 x 1080 pixels at twice the size, the least the windows are laid
+    // out on (ctest runs its rows on such a screen, tests/screens/dense.json).
+    for (const QSize screen : {QSize(800, 600), QSize(1024, 768), QSize(1280, 1024), QSize(960, 540)})
         for (const auto& [frame, framed] : frames) {
-            if (!frame.isNull() && screen != QSize(800, 600))
+            if (!frame.isNull() && screen != QSize(800, 600) && screen != QSize(960, 540))
                 continue;
             for (int language : {0, 1})
                 for (const auto& [name, contents] : {std::pair{"sample editions", Contents::Sample}, std::pair{"widest contents", Contents::Widest},
@@ -638,6 +650,7 @@ void TestReadableWindows::everyTextFits()
                                    u"frmMyValuesV3"_s, u"frmPrintAll"_s, u"frmStartMenu"_s, u"frmStartup"_s}));
     QVERIFY2(findings.boxes >= 50, qPrintable(QString::number(findings.boxes)));
     QVERIFY2(findings.compared >= 1000, qPrintable(QString::number(findings.compared)));
+    QVERIFY2(findings.figures >= 100, qPrintable(QString::number(findings.figures)));
     // Figures of nine digits and more do not fit their cells at 800 x 600.
     if (contents == Contents::Longest && screen.width() == 800)
         QVERIFY2(findings.marks > 0, "no figure drawn as the mark");
