@@ -11,7 +11,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <vector>
 #include <sys/time.h>
 #include <netdb.h>
@@ -91,9 +95,38 @@ Connection connect(Bound& bound)
 {
     cupsSetPasswordCB2(noPassword, nullptr); // the settings of the client library are per thread
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(bound.deadline - Clock::now()).count();
-    int cancel = 0;
+    // The connection's own cancel flag, which the library looks at while it waits for the
+    // connection: set as soon as the errand is given up, so that a Cancel does not wait out a
+    // service slow to take the connection.
+    std::atomic<int> cancel{bound.giveUp && bound.giveUp->load() ? 1 : 0};
+    static_assert(sizeof(std::atomic<int>) == sizeof(int) && std::atomic<int>::is_always_lock_free);
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool ended = false; // the connection is made, or given up
+    std::thread watcher;
+    if (bound.giveUp && !cancel.load()) {
+        try {
+            watcher = std::thread([&] {
+                std::unique_lock<std::mutex> lock(mutex);
+                while (!ended && !bound.giveUp->load())
+                    changed.wait_for(lock, std::chrono::milliseconds(20));
+                if (!ended)
+                    cancel.store(1);
+            });
+        } catch (const std::system_error&) {
+            // no thread to be had: the connection is bounded by its deadline alone
+        }
+    }
     http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                                static_cast<int>(std::max<long long>(left, 1)), &cancel);
+                                static_cast<int>(std::max<long long>(left, 1)), reinterpret_cast<int*>(&cancel));
+    if (watcher.joinable()) {
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            ended = true;
+        }
+        changed.notify_all();
+        watcher.join();
+    }
     if (http)
         httpSetTimeout(http, kAskEverySeconds, goOn, &bound);
     return Connection(http);
@@ -326,66 +359,30 @@ DefaultPrinter failedLookup(DefaultPrinter r, const Bound& bound, http_t* http)
 
 namespace {
 
-// The lpoptions files the client library reads, the computer's first (in the service's settings
-// folder), then the user's, whose lines win.
-struct OptionsFiles {
-    QString computer;
-    QString user;
+// A line of an lpoptions file as the client library reads it: blanks at both ends dropped, a '#'
+// and what follows it dropped (unless a backslash stands before it), a keyword and its value.
+struct ConfLine {
+    QByteArray keyword;
+    QByteArray value;
 };
 
-OptionsFiles optionsFiles()
+std::optional<ConfLine> confLine(QByteArray line)
 {
-    OptionsFiles files;
-    files.computer = qEnvironmentVariable("CUPS_SERVERROOT", QStringLiteral("/etc/cups")) + QStringLiteral("/lpoptions");
-    QString home = qEnvironmentVariable("HOME");
-    if (home.isEmpty())
-        if (const passwd* user = ::getpwuid(::getuid()))
-            home = QFile::decodeName(user->pw_dir);
-    if (!home.isEmpty())
-        files.user = home + QStringLiteral("/.cups/lpoptions");
-    return files;
-}
-
-// A line of an lpoptions file that names a printer ("Default office/draft media=A4 sides=...",
-// "Dest office number-up=2"); the others are not kept.
-struct OptionsLine {
-    bool isDefault = false;
-    QString name;
-    QString instance;
-    QByteArray options; // the rest of the line, as the client library parses options
-};
-
-std::vector<OptionsLine> optionsLines(const QString& path)
-{
-    std::vector<OptionsLine> lines;
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
-        return lines;
-    const auto word = [](QByteArray& rest) {
-        rest = rest.trimmed();
-        qsizetype end = 0;
-        while (end < rest.size() && !std::isspace(static_cast<unsigned char>(rest[end])))
-            ++end;
-        const QByteArray w = rest.left(end);
-        rest = rest.mid(end).trimmed();
-        return w;
-    };
-    while (!file.atEnd()) {
-        QByteArray rest = file.readLine(64 * 1024);
-        const QByteArray keyword = word(rest).toLower();
-        if (keyword != "default" && keyword != "dest")
+    for (qsizetype at = 0; (at = line.indexOf('#', at)) >= 0;) {
+        if (at > 0 && line[at - 1] == '\\') {
+            line.remove(at - 1, 1);
             continue;
-        const QString printer = QString::fromUtf8(word(rest));
-        if (printer.isEmpty())
-            continue;
-        OptionsLine line;
-        line.isDefault = keyword == "default";
-        line.name = printer.section(u'/', 0, 0);
-        line.instance = printer.section(u'/', 1);
-        line.options = rest;
-        lines.push_back(line);
+        }
+        line.truncate(at);
+        break;
     }
-    return lines;
+    line = line.trimmed();
+    if (line.isEmpty())
+        return std::nullopt;
+    qsizetype end = 0;
+    while (end < line.size() && !std::isspace(static_cast<unsigned char>(line[end])))
+        ++end;
+    return ConfLine{line.left(end), line.mid(end).trimmed()};
 }
 
 struct Choice {
@@ -394,49 +391,59 @@ struct Choice {
     QString by; // "LPDEST", "PRINTER" or the lpoptions file
 };
 
-// The printer the user chose for themselves, where lp looks for it: LPDEST, else PRINTER (unless
-// it is "lp", the old name of whatever the default was), else the first Default line of the
-// user's lpoptions, else of the computer's. A variable set empty chooses nothing.
-std::optional<Choice> userChoice(const OptionsFiles& files)
+// The lpoptions file's first Default line, as the client library reads it.
+std::optional<Choice> defaultLine(const QString& path)
+{
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    while (!file.atEnd()) {
+        const std::optional<ConfLine> line = confLine(file.readLine(64 * 1024));
+        if (!line || line->keyword.compare("default", Qt::CaseInsensitive) != 0 || line->value.isEmpty())
+            continue;
+        QByteArray printer = line->value;
+        for (qsizetype i = 0; i < printer.size(); ++i)
+            if (std::isspace(static_cast<unsigned char>(printer[i])))
+                printer.truncate(i);
+        const QString named = QString::fromUtf8(printer);
+        return Choice{named.section(u'/', 0, 0), named.section(u'/', 1), path};
+    }
+    return std::nullopt;
+}
+
+QString userHome()
+{
+    QString home = qEnvironmentVariable("HOME");
+    if (home.isEmpty())
+        if (const passwd* user = ::getpwuid(::getuid()))
+            home = QFile::decodeName(user->pw_dir);
+    return home;
+}
+
+// Where the client library takes the user's default from, in its own order: LPDEST when it is
+// set, even empty; else PRINTER when it is set and not "lp" (the old name of whatever the default
+// was); else the first Default line of the user's lpoptions, else of the computer's (in the
+// service's settings folder). None: the service's own default. The printer is chosen by the
+// library itself; this only names a choice it found missing, and where it was made.
+std::optional<Choice> userChoice()
 {
     const auto named = [](const QString& printer, const QString& by) {
         return Choice{printer.section(u'/', 0, 0), printer.section(u'/', 1), by};
     };
-    const QString lpdest = qEnvironmentVariable("LPDEST");
-    if (!lpdest.isEmpty())
-        return named(lpdest, QStringLiteral("LPDEST"));
-    const QString printer = qEnvironmentVariable("PRINTER");
-    if (!printer.isEmpty() && printer != u"lp")
-        return named(printer, QStringLiteral("PRINTER"));
-    for (const QString& path : {files.user, files.computer})
-        for (const OptionsLine& line : optionsLines(path))
-            if (line.isDefault)
-                return Choice{line.name, line.instance, path};
-    return std::nullopt;
+    if (qEnvironmentVariableIsSet("LPDEST"))
+        return named(qEnvironmentVariable("LPDEST"), QStringLiteral("LPDEST"));
+    if (qEnvironmentVariableIsSet("PRINTER") && qEnvironmentVariable("PRINTER") != u"lp")
+        return named(qEnvironmentVariable("PRINTER"), QStringLiteral("PRINTER"));
+    const QString home = userHome();
+    if (!home.isEmpty())
+        if (std::optional<Choice> c = defaultLine(home + QStringLiteral("/.cups/lpoptions")))
+            return c;
+    return defaultLine(qEnvironmentVariable("CUPS_SERVERROOT", QStringLiteral("/etc/cups")) + QStringLiteral("/lpoptions"));
 }
 
-// The user's options for a printer (and instance) from both lpoptions files, the user's winning.
-// As lp does it, for a printer the user chose only the first line that names it counts in each
-// file; for the service's default, every line that names it, in turn.
-JobOptions optionsFor(const OptionsFiles& files, const QString& name, const QString& instance, bool chosen)
-{
-    int count = 0;
-    cups_option_t* options = nullptr;
-    for (const QString& path : {files.computer, files.user}) {
-        for (const OptionsLine& line : optionsLines(path)) {
-            if (line.name.compare(name, Qt::CaseInsensitive) != 0 || line.instance.compare(instance, Qt::CaseInsensitive) != 0)
-                continue;
-            count = cupsParseOptions(line.options.constData(), count, &options);
-            if (chosen)
-                break;
-        }
-    }
-    JobOptions result;
-    for (int i = 0; i < count; ++i)
-        result.append({QString::fromUtf8(options[i].name), QString::fromUtf8(options[i].value)});
-    cupsFreeOptions(count, options);
-    return result;
-}
+struct DestFree {
+    void operator()(cups_dest_t* dest) const { cupsFreeDests(1, dest); }
+};
 
 } // namespace
 
@@ -451,15 +458,19 @@ DefaultPrinter findDefaultPrinter(std::chrono::milliseconds limit, const std::at
     DefaultPrinter r;
     r.server = serverAddress();
     if (!cupsLibrary()) {
-        // Without its client library the service cannot be asked: on a computer without one,
-        // no printer; else one that cannot be reached, the system's reason told.
-        r.status = serviceInstalled() ? DefaultPrinter::Status::Unreachable : DefaultPrinter::Status::NoPrinter;
-        r.reason = cupsLibraryError();
+        // Without its client library the service cannot be asked: on a computer without a print
+        // service, no printer; else the library is told missing, in the system's words.
+        if (!serviceInstalled()) {
+            r.status = DefaultPrinter::Status::NoPrinter;
+        } else if (cupsLibraryMissing()) {
+            r.status = DefaultPrinter::Status::NoLibrary;
+            r.reason = cupsLibraryName();
+        } else {
+            r.status = DefaultPrinter::Status::LibraryFailed;
+            r.reason = cupsLibraryError();
+        }
         return r;
     }
-    // The user's choice needs no service: it is read first.
-    const OptionsFiles files = optionsFiles();
-    const std::optional<Choice> choice = userChoice(files);
     Connection http = connect(bound);
     if (!http) {
         if (giveUp.load() || Clock::now() >= bound.deadline) {
@@ -473,24 +484,20 @@ DefaultPrinter findDefaultPrinter(std::chrono::milliseconds limit, const std::at
         return r;
     }
 
-    // The printer chosen, else the service's default, with its paper (and the sizes it takes, for
-    // a paper the user's options name).
-    static const char* const wanted[] = {"printer-name", "media-default", "media-col-default", "media-col-database"};
-    ipp_t* request = ippNewRequest(choice ? IPP_OP_GET_PRINTER_ATTRIBUTES : IPP_OP_CUPS_GET_DEFAULT);
-    if (choice) {
-        r.name = choice->name;
-        r.instance = choice->instance;
-        r.chosenBy = choice->by;
-        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(r.name).toUtf8().constData());
-    }
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 4, nullptr, wanted);
-    Ipp response(cupsDoRequest(http.get(), request, "/"));
-    if (!response || !ippSucceeded(cupsLastError())) {
-        const bool notFound = cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND && !bound.timedOut && !bound.gaveUp && answeredWithError(http.get());
+    // The default destination as lp finds it, asked of the client library itself: the one the
+    // user chose (LPDEST, PRINTER, the lpoptions files), else the service's; with the options
+    // the lpoptions files give it (an instance's own, over its printer's).
+    const std::unique_ptr<cups_dest_t, DestFree> dest(cupsGetNamedDest(http.get(), nullptr, nullptr));
+    if (!dest || !dest->name || !*dest->name) {
+        const bool notFound = cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND && !bound.timedOut && !bound.gaveUp && !httpError(http.get());
         if (!notFound)
             return failedLookup(r, bound, http.get());
-        if (choice) {
+        // A choice of the user's that the service does not have: told, never printed elsewhere.
+        if (const std::optional<Choice> choice = userChoice()) {
             r.status = DefaultPrinter::Status::ChosenMissing;
+            r.name = choice->name;
+            r.instance = choice->instance;
+            r.chosenBy = choice->by;
             r.reason = lastReason();
             return r;
         }
@@ -501,12 +508,22 @@ DefaultPrinter findDefaultPrinter(std::chrono::milliseconds limit, const std::at
         r.status = r.printers.isEmpty() ? DefaultPrinter::Status::NoPrinter : DefaultPrinter::Status::NoDefault;
         return r;
     }
-    // The printer's name as the service writes it (a choice may write it in other letter case).
-    if (ipp_attribute_t* a = ippFindAttribute(response.get(), "printer-name", IPP_TAG_NAME); a && ippGetString(a, 0, nullptr))
-        r.name = QString::fromUtf8(ippGetString(a, 0, nullptr));
-    if (r.name.isEmpty())
+    r.name = QString::fromUtf8(dest->name);
+    r.instance = dest->instance ? QString::fromUtf8(dest->instance) : QString();
+    if (const std::optional<Choice> choice = userChoice())
+        r.chosenBy = choice->by;
+    // Every option of the destination goes with the job, as lp sends them.
+    for (int i = 0; i < dest->num_options; ++i)
+        r.options.append({QString::fromUtf8(dest->options[i].name), QString::fromUtf8(dest->options[i].value)});
+
+    // Its paper, and the sizes it takes, for a paper the options name.
+    static const char* const wanted[] = {"printer-name", "media-default", "media-col-default", "media-col-database"};
+    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(r.name).toUtf8().constData());
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 4, nullptr, wanted);
+    Ipp response(cupsDoRequest(http.get(), request, "/"));
+    if (!response || !ippSucceeded(cupsLastError()))
         return failedLookup(r, bound, http.get());
-    r.options = optionsFor(files, r.name, r.instance, choice.has_value());
     r.paper = paperOf(response.get(), r.options);
     if (!r.paper)
         r.paper = paperOf(response.get());

@@ -144,6 +144,57 @@ QStringList pdfsIn(const QString& folder)
     return QDir(folder).entryList({u"*.pdf"_s}, QDir::Files, QDir::Name);
 }
 
+// What the desktop's own lp does with a document on the print service of this process's
+// environment (the same variables, the same lpoptions files): its exit code, what it says, and
+// the job it made ("queue-id"), if any.
+struct LpDid {
+    int exitCode = -1;
+    QString said;
+    QString job;
+};
+
+LpDid lpPrints(const QString& file)
+{
+    LpDid did;
+    QProcess lp;
+    lp.start(u"lp"_s, {file});
+    if (!lp.waitForStarted(30000))
+        return did; // no lp: the caller fails, naming the package
+    if (!lp.waitForFinished(60000)) {
+        lp.kill();
+        lp.waitForFinished(10000);
+        return did;
+    }
+    did.exitCode = lp.exitStatus() == QProcess::NormalExit ? lp.exitCode() : -1;
+    did.said = QString::fromLocal8Bit(lp.readAllStandardOutput() + lp.readAllStandardError()).trimmed();
+    const auto m = QRegularExpression(u"request id is (\\S+-[0-9]+)"_s).match(did.said);
+    if (m.hasMatch())
+        did.job = m.captured(1);
+    return did;
+}
+
+// The options a queue received with a job, less those that tell the job itself (its own id,
+// when it was made, the file's name) and the paper, which the program names by the size it laid
+// the document out on.
+QStringList userOptionsOf(const QStringList& received)
+{
+    QStringList options; // a blank after a backslash is part of its option's value
+    for (const QString& part : received) {
+        if (!options.isEmpty() && options.last().endsWith(u'\\'))
+            options.last() += u' ' + part;
+        else
+            options << part;
+    }
+    QStringList kept;
+    for (const QString& option : options)
+        if (!option.startsWith(u"media="_s) && !option.startsWith(u"job-uuid="_s) && !option.startsWith(u"date-time-at-"_s)
+            && !option.startsWith(u"job-originating-host-name="_s) && !option.startsWith(u"time-at-"_s)
+            && !option.startsWith(u"document-name-supplied="_s) && !option.startsWith(u"PageSize="_s))
+            kept << option;
+    kept.sort();
+    return kept;
+}
+
 } // namespace
 
 class TstPrintService : public QObject {
@@ -487,6 +538,17 @@ void TstPrintService::userChoice_data()
     QTest::newRow("user's options for the service's default")
         << none << none << u"Dest Hall sides=two-sided-long-edge\n"_s << u""_s << 0 << u"Hall"_s << letter << letterTopLeft
         << u"sides=two-sided-long-edge"_s << u""_s;
+    // A comment at the end of an lpoptions line is no option.
+    QTest::newRow("comment on an lpoptions line")
+        << none << none << u"Default A4Desk sides=two-sided-long-edge # my note=false\n"_s << u""_s << 0 << u"A4Desk"_s << a4
+        << a4TopLeft << u"sides=two-sided-long-edge"_s << u""_s;
+    QTest::newRow("comment on the computer's lpoptions line")
+        << none << none << u""_s << u"Dest Hall number-up=2 #sides=two-sided-long-edge\n"_s << 0 << u"Hall"_s << letter
+        << letterTopLeft << u"number-up=2"_s << u""_s;
+    // An instance with options of its own and on its printer's line.
+    QTest::newRow("instance with options on its printer's line too")
+        << none << none << u"Default LetterDesk/draft sides=two-sided-long-edge\nDest LetterDesk media=A4 number-up=2\n"_s
+        << u""_s << 0 << u"LetterDesk"_s << letter << letterTopLeft << u"sides=two-sided-long-edge"_s << u""_s;
     // A choice of a printer the service does not have: told, never printed elsewhere.
     QTest::newRow("chosen printer missing, lpoptions")
         << none << none << u"Default Nowhere\n"_s << u""_s << 0 << u""_s << QSizeF() << QPointF() << u""_s
@@ -495,6 +557,15 @@ void TstPrintService::userChoice_data()
     QTest::newRow("chosen instance missing, LPDEST, French")
         << u"Nowhere/draft"_s << none << u""_s << u""_s << 1 << u""_s << QSizeF() << QPointF() << u""_s
         << u"L'imprimante « Nowhere/draft », choisie comme imprimante par défaut par LPDEST, n'existe pas sur le service "
+           u"d'impression de cet ordinateur.\n\nLe document a été enregistré en fichier PDF :\n\n"_s;
+    // A variable set empty still chooses: no printer, which the service does not have.
+    QTest::newRow("empty LPDEST, PRINTER set")
+        << u""_s << u"A4Desk"_s << u"Default LetterDesk\n"_s << u""_s << 0 << u""_s << QSizeF() << QPointF() << u""_s
+        << u"The default printer is chosen by LPDEST, which is set empty: it names no printer of the print service of this "
+           u"computer.\n\nThe document was saved as a PDF file:\n\n"_s;
+    QTest::newRow("empty PRINTER, French")
+        << none << u""_s << u"Default LetterDesk\n"_s << u""_s << 1 << u""_s << QSizeF() << QPointF() << u""_s
+        << u"L'imprimante par défaut est choisie par PRINTER, qui est vide : elle ne désigne aucune imprimante du service "
            u"d'impression de cet ordinateur.\n\nLe document a été enregistré en fichier PDF :\n\n"_s;
 }
 
@@ -548,6 +619,15 @@ void TstPrintService::userChoice()
         QCOMPARE(pdfsIn(home.documents()), QStringList{QFileInfo(outcome.pdfPath).fileName()});
         QVERIFY(wordsOf(outcome.pdfPath).contains(u"word40"_s));
         QCOMPARE(server.jobs(), QStringList());
+        // lp refuses it too, and prints nothing anywhere.
+        const LpDid lp = lpPrints(outcome.pdfPath);
+        QVERIFY2(lp.exitCode > 0, qPrintable(u"lp (package cups-client): "_s + lp.said));
+        // ... where the program says the choice was made.
+        const QString by = told.contains(u"LPDEST"_s) ? u"LPDEST environment variable"_s
+                           : told.contains(u"PRINTER"_s) ? u"PRINTER environment variable"_s
+                                                         : u"lpoptions file"_s;
+        QVERIFY2(lp.said.contains(by + u" names default destination that does not exist"_s), qPrintable(lp.said));
+        QCOMPARE(server.jobs(), QStringList());
         return;
     }
     QVERIFY2(program.dialogs.prompts().empty(), qPrintable(program.dialogs.texts().join(u"\n---\n")));
@@ -568,6 +648,19 @@ void TstPrintService::userChoice()
     const QStringList options = server.options(queue + u"-1"_s);
     if (!option.isEmpty())
         QVERIFY2(options.contains(option), qPrintable(options.join(u' ')));
+
+    // lp prints the same document on the same queue, with the same options.
+    const LpDid lp = lpPrints(document);
+    QVERIFY2(lp.exitCode == 0, qPrintable(u"lp (package cups-client): "_s + lp.said));
+    QCOMPARE(lp.job, queue + u"-2"_s);
+    QCOMPARE(server.jobs(), (QStringList{queue + u"-1"_s, queue + u"-2"_s}));
+    const QStringList byLp = server.options(lp.job);
+    QVERIFY2(userOptionsOf(options) == userOptionsOf(byLp),
+             qPrintable(u"the program's: "_s + options.join(u' ') + u"\nlp's: "_s + byLp.join(u' ')));
+    // The paper lp names, when it names one, is the one the document was laid out on.
+    for (const QString& o : byLp)
+        if (o.startsWith(u"media="_s))
+            QCOMPARE(o.mid(6).toLower(), sheet.width() < 600 ? u"a4"_s : u"letter"_s);
 }
 
 // A print service that takes the connection and never answers: the printout returns within
