@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <ctime>
 #include <condition_variable>
 #include <memory>
@@ -31,29 +32,50 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How often a wait of the client library comes back to ask whether to go on.
+// How often a wait of the client library comes back to ask whether to go on, while a document
+// is written.
 constexpr double kAskEverySeconds = 0.1;
+// How long the client library itself waits for an answer: without end, as far as it knows. The
+// client library waits for the rest of an answer for as long as a wait of its own lasts, without
+// asking whether to go on; a short wait would take an answer slow to come whole, on a busy
+// machine, for a connection that failed. The connection's watch (below) ends such waits instead.
+constexpr double kAnswerWaitSeconds = 24 * 3600;
 
-// One wait of the client library, bounded: it goes on until the deadline or until giveUp.
+// One wait of the client library, bounded: it goes on until the deadline or until giveUp. The
+// deadline is moved by the thread that asks the service and watched by the connection's watch.
 struct Bound {
-    Clock::time_point deadline;
+    Bound(Clock::time_point end, const std::atomic<bool>* stop)
+        : deadline(end)
+        , giveUp(stop)
+    {
+    }
+    std::atomic<Clock::time_point> deadline;
     const std::atomic<bool>* giveUp = nullptr;
-    bool timedOut = false;
-    bool gaveUp = false;
+    std::atomic<bool> timedOut{false};
+    std::atomic<bool> gaveUp{false};
+
+    // Whether to stop, and why.
+    bool over()
+    {
+        if (giveUp && giveUp->load()) {
+            gaveUp = true;
+            return true;
+        }
+        if (Clock::now() >= deadline.load()) {
+            timedOut = true;
+            return true;
+        }
+        return false;
+    }
+    long long millisecondsLeft() const
+    {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(deadline.load() - Clock::now()).count();
+    }
 };
 
 int goOn(http_t*, void* data)
 {
-    auto* bound = static_cast<Bound*>(data);
-    if (bound->giveUp && bound->giveUp->load()) {
-        bound->gaveUp = true;
-        return 0;
-    }
-    if (Clock::now() >= bound->deadline) {
-        bound->timedOut = true;
-        return 0;
-    }
-    return 1;
+    return static_cast<Bound*>(data)->over() ? 0 : 1;
 }
 
 // The service asks for no password here: a job that needs one is refused with the service's
@@ -80,57 +102,124 @@ QString serverAddress()
 
 namespace {
 
-struct HttpClose {
-    void operator()(http_t* http) const { httpClose(http); }
-};
-using Connection = std::unique_ptr<http_t, HttpClose>;
-
 struct IppDelete {
     void operator()(ipp_t* ipp) const { ippDelete(ipp); }
 };
 using Ipp = std::unique_ptr<ipp_t, IppDelete>;
 
-// A connection to the service, bounded by `bound`.
-Connection connect(Bound& bound)
-{
-    cupsSetPasswordCB2(noPassword, nullptr); // the settings of the client library are per thread
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(bound.deadline - Clock::now()).count();
-    // The connection's own cancel flag, which the library looks at while it waits for the
-    // connection: set as soon as the errand is given up, so that a Cancel does not wait out a
-    // service slow to take the connection.
-    std::atomic<int> cancel{bound.giveUp && bound.giveUp->load() ? 1 : 0};
-    static_assert(sizeof(std::atomic<int>) == sizeof(int) && std::atomic<int>::is_always_lock_free);
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool ended = false; // the connection is made, or given up
-    std::thread watcher;
-    if (bound.giveUp && !cancel.load()) {
+// A connection to the service, bounded by `bound`, and its watch: a thread of its own that, once
+// the errand is given up or the deadline has passed, ends the wait the connection is in. While
+// the connection is made, through the connection's own cancel flag; once it is, by shutting the
+// reading side of a socket of the watch's own that stands for the connection's, which ends a wait
+// for an answer at once and leaves the service in the middle of the request, as it was (so that it
+// never takes a part of a document for the whole). That socket is the watch's own, closed only
+// with it: the watch never touches a descriptor the client library may have closed and the
+// system given to another file meanwhile.
+class Connection {
+public:
+    explicit Connection(Bound& bound)
+        : bound_(bound)
+    {
+        cupsSetPasswordCB2(noPassword, nullptr); // the settings of the client library are per thread
+        static_assert(sizeof(std::atomic<int>) == sizeof(int) && std::atomic<int>::is_always_lock_free);
+        if (bound_.over())
+            return;
         try {
-            watcher = std::thread([&] {
-                std::unique_lock<std::mutex> lock(mutex);
-                while (!ended && !bound.giveUp->load())
-                    changed.wait_for(lock, std::chrono::milliseconds(20));
-                if (!ended)
-                    cancel.store(1);
-            });
+            watch_ = std::thread([this] { watch(); });
         } catch (const std::system_error&) {
-            // no thread to be had: the connection is bounded by its deadline alone
+            // no thread to be had: each wait is bounded by the client library's own, asking as it goes
+        }
+        http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                             static_cast<int>(std::max<long long>(bound_.millisecondsLeft(), 1)), reinterpret_cast<int*>(&cancel_));
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (http_ && watch_.joinable())
+            watched_ = ::fcntl(httpGetFd(http_), F_DUPFD_CLOEXEC, 0);
+        connected_ = true;
+        if (http_)
+            awaitAnswers();
+        changed_.notify_all();
+    }
+    ~Connection() { reset(); }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    http_t* get() const { return http_; }
+    explicit operator bool() const { return http_ != nullptr; }
+
+    // Closed, its watch ended.
+    void reset()
+    {
+        if (watch_.joinable()) {
+            {
+                const std::lock_guard<std::mutex> lock(mutex_);
+                closing_ = true;
+            }
+            changed_.notify_all();
+            watch_.join();
+        }
+        if (watched_ >= 0)
+            ::close(watched_);
+        watched_ = -1;
+        if (http_)
+            httpClose(http_);
+        http_ = nullptr;
+    }
+
+    // While answers are awaited: the client library waits as long as they take, the watch ends
+    // the wait. (Without a watch, it asks every so often, as while a document is written.)
+    void awaitAnswers()
+    {
+        if (watched_ < 0) {
+            writing();
+            return;
+        }
+        httpSetTimeout(http_, kAnswerWaitSeconds, goOn, &bound_);
+        askWhileWriting();
+    }
+
+    // While a document is written: every write that waits comes back every so often to ask
+    // whether to go on, so that a service that stops reading is given up in time and a Cancel is
+    // taken at once.
+    void writing()
+    {
+        httpSetTimeout(http_, kAskEverySeconds, goOn, &bound_);
+        askWhileWriting();
+    }
+
+private:
+    // A write to a service that has stopped reading waits no longer than a read does: the client
+    // library comes back to ask whether to go on rather than block in the system.
+    void askWhileWriting()
+    {
+        const timeval askEvery{0, static_cast<suseconds_t>(kAskEverySeconds * 1e6)};
+        ::setsockopt(httpGetFd(http_), SOL_SOCKET, SO_SNDTIMEO, &askEvery, sizeof askEvery);
+    }
+
+    void watch()
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        while (!closing_) {
+            if (bound_.over()) {
+                if (!connected_)
+                    cancel_.store(1);
+                else if (watched_ >= 0)
+                    ::shutdown(watched_, SHUT_RD);
+                return;
+            }
+            changed_.wait_for(lock, std::chrono::milliseconds(20));
         }
     }
-    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                                static_cast<int>(std::max<long long>(left, 1)), reinterpret_cast<int*>(&cancel));
-    if (watcher.joinable()) {
-        {
-            const std::lock_guard<std::mutex> lock(mutex);
-            ended = true;
-        }
-        changed.notify_all();
-        watcher.join();
-    }
-    if (http)
-        httpSetTimeout(http, kAskEverySeconds, goOn, &bound);
-    return Connection(http);
-}
+
+    Bound& bound_;
+    http_t* http_ = nullptr;
+    std::atomic<int> cancel_{0}; // the connection's own cancel flag, looked at while it is made
+    std::thread watch_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool connected_ = false; // made, or given up
+    bool closing_ = false;
+    int watched_ = -1;
+};
 
 QString errorText(int error)
 {
@@ -471,9 +560,9 @@ DefaultPrinter findDefaultPrinter(std::chrono::milliseconds limit, const std::at
         }
         return r;
     }
-    Connection http = connect(bound);
+    Connection http(bound);
     if (!http) {
-        if (giveUp.load() || Clock::now() >= bound.deadline) {
+        if (giveUp.load() || Clock::now() >= bound.deadline.load()) {
             r.status = DefaultPrinter::Status::NotAnswering;
             return r;
         }
@@ -594,7 +683,7 @@ Handover::Left cancelOne(http_t* http, const Bound& bound, const QByteArray& pri
         }
         // A job cancelled while it prints is stopped first; one still pending, held or printing
         // after a refused cancel stays.
-        if (!cancelled || Clock::now() + std::chrono::milliseconds(50) >= bound.deadline)
+        if (!cancelled || Clock::now() + std::chrono::milliseconds(50) >= bound.deadline.load())
             return whole ? Left::Whole : Left::Unknown;
         ::usleep(50 * 1000);
     }
@@ -609,7 +698,7 @@ Handover::Left cancelJob(int* job, const QByteArray& printer, const QByteArray& 
 {
     using Left = Handover::Left;
     Bound bound{Clock::now() + limit, nullptr};
-    Connection http = connect(bound);
+    Connection http(bound);
     if (!http)
         return Left::Unknown;
     if (*job > 0)
@@ -656,11 +745,11 @@ Handover handOver(const QString& printer, const QString& title, const QByteArray
         }
     };
 
-    Connection http = connect(bound);
+    Connection http(bound);
     if (!http) {
         if (giveUp.load())
             r.status = Handover::Status::Cancelled;
-        else if (Clock::now() >= bound.deadline)
+        else if (Clock::now() >= bound.deadline.load())
             r.status = Handover::Status::NotAnswering;
         else {
             r.status = Handover::Status::Unreachable;
@@ -668,10 +757,6 @@ Handover handOver(const QString& printer, const QString& title, const QByteArray
         }
         return r;
     }
-    // A write to a service that has stopped reading waits no longer than a read does: the
-    // client library comes back to ask whether to go on rather than block in the system.
-    const timeval askEvery{0, static_cast<suseconds_t>(kAskEverySeconds * 1e6)};
-    ::setsockopt(httpGetFd(http.get()), SOL_SOCKET, SO_SNDTIMEO, &askEvery, sizeof askEvery);
 
     const QByteArray name = printer.toUtf8();
     const QByteArray jobName = title.toUtf8();
@@ -697,6 +782,7 @@ Handover handOver(const QString& printer, const QString& title, const QByteArray
 
     bool handed = false;
     bound.deadline = Clock::now() + stallLimit;
+    http.writing();
     if (cupsStartDocument(http.get(), name.constData(), job, jobName.constData(), CUPS_FORMAT_PDF, 1) == HTTP_STATUS_CONTINUE) {
         constexpr qsizetype kPiece = 64 * 1024;
         handed = true;
@@ -716,6 +802,7 @@ Handover handOver(const QString& printer, const QString& title, const QByteArray
         // so that no part of it is ever printed.
         if (handed && !giveUp.load()) {
             bound.deadline = Clock::now() + stallLimit;
+            http.awaitAnswers();
             const ipp_status_t finished = cupsFinishDocument(http.get(), name.constData());
             // A wait cut short leaves the status of the request before (the job's creation): only
             // an answer that came, on a connection without error, says the job was taken.

@@ -216,6 +216,7 @@ private slots:
     void cancelInTheWindow();
     void jobWhoseNumberNeverCame_data();
     void jobWhoseNumberNeverCame();
+    void printoutsInARow();
 };
 
 void TstPrintService::init()
@@ -890,6 +891,48 @@ void TstPrintService::jobWhoseNumberNeverCame()
     QCOMPARE(server.state(u"office-1"_s), u"canceled"_s);
 }
 
+// Printouts one after another to a service that works, each arriving whole: none fails by chance
+// at its handover, and none leaves a job behind. KIV_PRINTOUTS sets how many (a thousand, under
+// load, by hand); ctest runs 40.
+void TstPrintService::printoutsInARow()
+{
+    const int count = qEnvironmentVariableIsSet("KIV_PRINTOUTS") ? qEnvironmentVariableIntValue("KIV_PRINTOUTS") : 40;
+    kivtest::Program program;
+    TempHome home;
+    PrintServer server({{u"A6Desk"_s, u"A5"_s, true, true}});
+    const QString started = server.start();
+    QVERIFY2(started.isEmpty(), qPrintable(started));
+    kiv::QtPrinter printer(kiv::QtPrinter::Target::System, 0);
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 1; i <= count; ++i) {
+        PrintDocument doc(u"Printout %1"_s.arg(i));
+        doc.print({u"Heading"_s});
+        for (int line = 0; line < 40; ++line)
+            doc.print({u"Line %1 of printout %2"_s.arg(line + 1).arg(i), Tab(40), u"1234.56"_s});
+        const kiv::PrintOutcome outcome = printer.print(doc);
+        QVERIFY2(outcome.status == kiv::PrintOutcome::Status::Printed,
+                 qPrintable(u"printout %1 of %2: %3"_s.arg(i).arg(count).arg(program.dialogs.texts().join(u"\n---\n"))));
+    }
+    const qint64 took = clock.elapsed();
+    QVERIFY2(program.dialogs.prompts().empty(), qPrintable(program.dialogs.texts().join(u"\n---\n")));
+    // Every job the service lists is done (it keeps the last 500; one under way is always
+    // listed), and each printout's document reached the queue whole.
+    const QStringList jobs = server.jobs();
+    QCOMPARE(jobs.size(), std::min(count, 500));
+    QCOMPARE(jobs.last(), u"A6Desk-%1"_s.arg(count));
+    for (const QString& job : jobs)
+        QVERIFY2(server.state(job) == u"completed"_s, qPrintable(job + u' ' + server.state(job)));
+    for (int i = 1; i <= count; ++i) {
+        const QString job = u"A6Desk-%1"_s.arg(i);
+        const QByteArray document = server.document(job);
+        QVERIFY2(document.startsWith("%PDF-") && document.trimmed().endsWith("%%EOF"), qPrintable(job));
+    }
+    // The last one's words, whole.
+    const QStringList words = wordsOf(server.folder() + u"/jobs/A6Desk-%1.pdf"_s.arg(count));
+    QVERIFY2(words.contains(u"Heading"_s) && words.count(u"1234.56"_s) == 40, qPrintable(words.join(u' ')));
+    qInfo("%d printouts in %lld ms", count, took);
+}
 
 KIV_TEST_MAIN(TstPrintService)
 #include "tst_print_service.moc"
