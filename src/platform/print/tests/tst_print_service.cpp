@@ -217,6 +217,7 @@ private slots:
     void jobWhoseNumberNeverCame_data();
     void jobWhoseNumberNeverCame();
     void printoutsInARow();
+    void answersSlowToComeWhole();
 };
 
 void TstPrintService::init()
@@ -932,6 +933,26 @@ void TstPrintService::printoutsInARow()
     const QStringList words = wordsOf(server.folder() + u"/jobs/A6Desk-%1.pdf"_s.arg(count));
     QVERIFY2(words.contains(u"Heading"_s) && words.count(u"1234.56"_s) == 40, qPrintable(words.join(u' ')));
     qInfo("%d printouts in %lld ms", count, took);
+}
+
+// A busy scheduler that sends each answer's body a moment after its header: every printout is
+// printed, the printer found and the job handed over as on an idle one.
+void TstPrintService::answersSlowToComeWhole()
+{
+    kivtest::Program program;
+    TempHome home;
+    PrintServer server({{u"A6Desk"_s, u"A5"_s, true, true}});
+    const QString started = server.start();
+    QVERIFY2(started.isEmpty(), qPrintable(started));
+    kivtest::HoldingPrintService slow(server, kivtest::HoldingPrintService::Behaviour::SlowAnswers);
+    QVERIFY(slow.listening());
+    kiv::QtPrinter printer(kiv::QtPrinter::Target::System, 0);
+    const kiv::PrintOutcome outcome = printer.print(shortDocument());
+    QVERIFY2(program.dialogs.prompts().empty(), qPrintable(program.dialogs.texts().join(u"\n---\n")));
+    QCOMPARE(outcome.status, kiv::PrintOutcome::Status::Printed);
+    QCOMPARE(server.jobs(), QStringList{u"A6Desk-1"_s});
+    QCOMPARE(server.state(u"A6Desk-1"_s), u"completed"_s);
+    QVERIFY(wordsOf(server.documents().value(0)).contains(u"word40"_s));
 }
 
 KIV_TEST_MAIN(TstPrintService)
