@@ -25,6 +25,10 @@
 #include <QTimer>
 #include <QtTest>
 #include <functional>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -218,6 +222,8 @@ private slots:
     void jobWhoseNumberNeverCame();
     void printoutsInARow();
     void answersSlowToComeWhole();
+    void cancelWhileConnecting_data();
+    void cancelWhileConnecting();
 };
 
 void TstPrintService::init()
@@ -953,6 +959,62 @@ void TstPrintService::answersSlowToComeWhole()
     QCOMPARE(server.jobs(), QStringList{u"A6Desk-1"_s});
     QCOMPARE(server.state(u"A6Desk-1"_s), u"completed"_s);
     QVERIFY(wordsOf(server.documents().value(0)).contains(u"word40"_s));
+}
+
+void TstPrintService::cancelWhileConnecting_data()
+{
+    QTest::addColumn<bool>("handover"); // else the default printer is looked for
+    QTest::newRow("looking for the printer") << false;
+    QTest::newRow("handing the document over") << true;
+}
+
+// A print service slow to take the connection (its queue of connections full, on the loopback
+// address): given up, the errand ends at once, not at its limit.
+void TstPrintService::cancelWhileConnecting()
+{
+    QFETCH(bool, handover);
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    QVERIFY(listener >= 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    QVERIFY(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && ::listen(listener, 0) == 0
+            && ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size) == 0);
+    // Connections never taken fill its queue: the next one waits to be made.
+    std::vector<int> waiting;
+    for (int i = 0; i < 4; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        waiting.push_back(fd);
+    }
+    QTemporaryDir settings;
+    {
+        kivtest::PrintServiceEnvironment environment(u"127.0.0.1:%1"_s.arg(ntohs(address.sin_port)), settings.path());
+        QCOMPARE(kiv::printservice::serverAddress(), u"127.0.0.1:%1"_s.arg(ntohs(address.sin_port))); // this thread asks it
+        std::atomic<bool> giveUp{false};
+        std::thread user([&] {
+            QThread::msleep(300);
+            giveUp = true;
+        });
+        QElapsedTimer clock;
+        clock.start();
+        if (handover) {
+            const auto result = kiv::printservice::handOver(u"office"_s, u"Long report"_s, "%PDF-1.4\n", QString(),
+                                                            std::chrono::seconds(8), giveUp);
+            QCOMPARE(int(result.status), int(kiv::printservice::Handover::Status::Cancelled));
+        } else {
+            const auto found = kiv::printservice::findDefaultPrinter(std::chrono::seconds(8), giveUp);
+            QCOMPARE(int(found.status), int(kiv::printservice::DefaultPrinter::Status::NotAnswering));
+        }
+        const qint64 took = clock.elapsed();
+        user.join();
+        // Given up after 0.3 s: a busy machine may add to it, not the 8 s limit.
+        QVERIFY2(took < 3000, qPrintable(QString::number(took)));
+    }
+    for (int fd : waiting)
+        ::close(fd);
+    ::close(listener);
 }
 
 KIV_TEST_MAIN(TstPrintService)
