@@ -24,7 +24,11 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <mutex>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -205,6 +209,7 @@ class TstPrintService : public QObject {
     Q_OBJECT
 private slots:
     void init();
+    void cleanup();
     void printed_data();
     void printed();
     void notPrinted_data();
@@ -226,9 +231,58 @@ private slots:
     void cancelWhileConnecting();
 };
 
+// Each row ends within a minute, or the test ends there, naming it: a wait of the print service
+// that its bounds no longer end fails in a minute rather than at ctest's limit. (The longest row,
+// a bulky printout of a sanitizer build on a busy machine, takes half of it.)
+class RowGuard {
+public:
+    void start(const QString& row)
+    {
+        stop();
+        row_ = row.toLocal8Bit();
+        ended_ = false;
+        thread_ = std::thread([this] {
+            std::unique_lock<std::mutex> lock(mutex_);
+            if (!changed_.wait_for(lock, std::chrono::seconds(60), [this] { return ended_; })) {
+                std::fprintf(stderr, "FAIL!  : %s did not end within 60 s: a wait of the print service has no bound\n",
+                             row_.constData());
+                std::fflush(stderr);
+                std::_Exit(3);
+            }
+        });
+    }
+    void stop()
+    {
+        if (!thread_.joinable())
+            return;
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            ended_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+    ~RowGuard() { stop(); }
+
+private:
+    QByteArray row_;
+    bool ended_ = false;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::thread thread_;
+};
+
+RowGuard rowGuard;
+
 void TstPrintService::init()
 {
     gLanguage = 0;
+    rowGuard.start(QString::fromLatin1(QTest::currentTestFunction()) + u'(' + QString::fromLatin1(QTest::currentDataTag()) + u')');
+}
+
+void TstPrintService::cleanup()
+{
+    rowGuard.stop();
 }
 
 void TstPrintService::printed_data()
@@ -408,12 +462,28 @@ void TstPrintService::notPrinted()
     const PrintDocument doc = service == u"stopped while drawn" ? longDocument(60)
                               : service == u"stops reading"    ? bulkyDocument(100)
                                                                : shortDocument();
+    // The wait is timed from the handover's start, once the document is drawn whole (the progress
+    // says it is being sent): drawing the 100 bulky pages takes 14 s of a sanitizer build on a
+    // busy machine, which is not the wait this row is about.
     QElapsedTimer clock;
     clock.start();
+    qint64 handedAt = -1;
+    QTimer sending;
+    sending.setInterval(10);
+    connect(&sending, &QTimer::timeout, [&] {
+        QWidget* progress = progressDialog();
+        const QString label = progress ? progress->findChild<QLabel*>()->text() : QString();
+        if (handedAt < 0 && (label.startsWith(u"Sending "_s) || label.startsWith(u"Envoi "_s)))
+            handedAt = clock.elapsed();
+    });
+    sending.start();
     const kiv::PrintOutcome outcome = printer.print(doc);
-    const qint64 took = clock.elapsed();
+    sending.stop();
+    const qint64 took = clock.elapsed() - std::max<qint64>(handedAt, 0);
     if (stopper)
         QVERIFY2(stopper->done, "the service was not stopped while the printout was drawn");
+    if (service == u"stops reading")
+        QVERIFY2(handedAt >= 0, "the document was not handed over");
     // A stalled service is given up after the printer's limit (8 seconds); a busy machine may add
     // to it, not the better part of a minute.
     QVERIFY2(took < 18000, qPrintable(QString::number(took)));
@@ -826,7 +896,10 @@ void TstPrintService::cancelInTheWindow()
     program.dialogs.answer(kiv::vbOK);
     sinceLast.start();
     beat.start();
-    const kiv::PrintOutcome outcome = printer.print(longDocument(60));
+    // While it is sent, a document of a few hundred kilobytes, a second on its way at the
+    // service's pace after the Cancel is due: the Cancel comes during the send, however busy the
+    // machine (a short one could be taken whole first, and the printer keep it).
+    const kiv::PrintOutcome outcome = printer.print(when == u"while sent" ? bulkyDocument(60) : longDocument(60));
     beat.stop();
     QVERIFY2(sinceClick.isValid(), "Cancel was not pressed");
     const qint64 took = sinceClick.elapsed();
@@ -913,6 +986,7 @@ void TstPrintService::printoutsInARow()
     QElapsedTimer clock;
     clock.start();
     for (int i = 1; i <= count; ++i) {
+        rowGuard.start(u"printoutsInARow(printout %1)"_s.arg(i)); // each within the minute, however many
         PrintDocument doc(u"Printout %1"_s.arg(i));
         doc.print({u"Heading"_s});
         for (int line = 0; line < 40; ++line)
