@@ -229,6 +229,8 @@ private slots:
     void answersSlowToComeWhole();
     void cancelWhileConnecting_data();
     void cancelWhileConnecting();
+    void printLibraryMissing_data();
+    void printLibraryMissing();
 };
 
 // Each row ends within a minute, or the test ends there, naming it: a wait of the print service
@@ -1089,6 +1091,58 @@ void TstPrintService::cancelWhileConnecting()
     for (int fd : waiting)
         ::close(fd);
     ::close(listener);
+}
+
+void TstPrintService::printLibraryMissing_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::newRow("English") << 0;
+    QTest::newRow("French") << 1;
+}
+
+// On a computer with a print service but without its client library (given by a preloaded
+// library, in a copy of this test): that library is told missing, by its name, not the print
+// service unreachable; the document is saved as a PDF file.
+void TstPrintService::printLibraryMissing()
+{
+    QFETCH(int, language);
+    if (!qEnvironmentVariableIsSet("KIV_NO_PRINT_LIBRARY")) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"KIV_NO_PRINT_LIBRARY"_s, u"1"_s);
+        env.insert(u"LD_PRELOAD"_s, QStringLiteral(KIV_NO_PRINT_LIBRARY_SHIM));
+        env.insert(u"ASAN_OPTIONS"_s, env.value(u"ASAN_OPTIONS"_s) + u":verify_asan_link_order=0"_s);
+        QProcess copy;
+        copy.setProcessEnvironment(env);
+        copy.setProcessChannelMode(QProcess::MergedChannels);
+        const QString running = QString::fromLatin1(QTest::currentTestFunction()) + u':' + QString::fromLatin1(QTest::currentDataTag());
+        copy.start(QCoreApplication::applicationFilePath(), {running});
+        QVERIFY(copy.waitForFinished(120000));
+        const QByteArray out = copy.readAll();
+        QVERIFY2(copy.exitStatus() == QProcess::NormalExit && copy.exitCode() == 0
+                     && out.contains("PASS   : TstPrintService::printLibraryMissing(" + QByteArray(QTest::currentDataTag()) + ')'),
+                 out.constData());
+        return;
+    }
+    QVERIFY2(kiv::printservice::serviceInstalled(), "the print scheduler is installed with the package cups-daemon");
+    kivtest::Program program;
+    gLanguage = static_cast<std::int16_t>(language);
+    TempHome home;
+    kiv::QtPrinter printer(kiv::QtPrinter::Target::System, 0);
+    program.dialogs.answer(kiv::vbOK);
+    const kiv::PrintOutcome outcome = printer.print(shortDocument());
+    QCOMPARE(outcome.status, kiv::PrintOutcome::Status::SavedAsPdf);
+    QCOMPARE(program.dialogs.prompts().size(), std::size_t(1));
+    const QString told = program.dialogs.last().text;
+    QCOMPARE(told.section(u"\n\n"_s, 0, 0),
+             language == 0 ? u"The library this program prints through, the print service's client library (libcups.so.2), is not "
+                             u"installed on this computer."_s
+                           : u"La bibliothèque par laquelle ce programme imprime, la bibliothèque cliente du service d'impression "
+                             u"(libcups.so.2), n'est pas installée sur cet ordinateur."_s);
+    QVERIFY2(told.contains(language == 0 ? u"\n\nThe document was saved as a PDF file:\n\n"_s
+                                         : u"\n\nLe document a été enregistré en fichier PDF :\n\n"_s),
+             qPrintable(told));
+    QCOMPARE(namedFile(told), QDir::toNativeSeparators(outcome.pdfPath));
+    QVERIFY(wordsOf(outcome.pdfPath).contains(u"word40"_s));
 }
 
 KIV_TEST_MAIN(TstPrintService)
