@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <ctime>
 #include <condition_variable>
 #include <memory>
@@ -18,6 +17,7 @@
 #include <system_error>
 #include <thread>
 #include <vector>
+#include <fcntl.h>
 #include <sys/time.h>
 #include <netdb.h>
 #include <poll.h>
@@ -137,6 +137,9 @@ public:
         connected_ = true;
         if (http_)
             awaitAnswers();
+        // Given up or past its deadline just as it was made: the watch has ended, its wait ends now.
+        if (watched_ >= 0 && (bound_.gaveUp.load() || bound_.timedOut.load()))
+            ::shutdown(watched_, SHUT_RD);
         changed_.notify_all();
     }
     ~Connection() { reset(); }
