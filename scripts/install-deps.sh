@@ -9,7 +9,7 @@ packages=(
   libsqlite3-dev sqlite3
   mdbtools-dev mdbtools libglib2.0-dev
   libxlsxwriter-dev
-  libcups2-dev cups-daemon
+  libcups2-dev cups-daemon cups-client
   fonts-liberation2 fontconfig
   python3 python3-openpyxl
   libreoffice-calc-nogui gnumeric

@@ -495,7 +495,7 @@ void relay(int client, const QString& upstream, HoldingPrintService::Relay& r)
             if (n <= 0)
                 break;
             tail += QByteArray(buffer, n);
-            if (!holding && r.behaviour != B::HoldJobAnswer && !slow) {
+            if (!holding && r.behaviour != B::HoldJobAnswer && r.behaviour != B::SlowAnswers && !slow) {
                 if (const qsizetype id = requestBegun(tail, '\x06'); id >= 0) {
                     holding = r.behaviour != B::Slow;
                     reading = r.behaviour != B::StopReading;
@@ -545,8 +545,35 @@ void relay(int client, const QString& upstream, HoldingPrintService::Relay& r)
         }
         if (!holding && answering && (p[1].revents & (POLLIN | POLLHUP))) {
             const ssize_t n = ::recv(server, buffer, sizeof buffer, 0);
-            if (n <= 0 || !sendAll(client, buffer, n))
+            if (n <= 0)
                 break;
+            if (r.behaviour == B::SlowAnswers) {
+                // Each header at once, what follows it (or a read of what follows) 300 ms later.
+                const QByteArray answer(buffer, n);
+                qsizetype at = 0;
+                bool ok = true;
+                while (ok && at < answer.size()) {
+                    const qsizetype headerEnd = answer.startsWith("HTTP/") || at > 0 ? answer.indexOf("\r\n\r\n", at) : -1;
+                    if (headerEnd < 0) {
+                        QThread::msleep(300);
+                        ok = sendAll(client, answer.constData() + at, answer.size() - at);
+                        break;
+                    }
+                    ok = sendAll(client, answer.constData() + at, headerEnd + 4 - at);
+                    at = headerEnd + 4;
+                    if (at < answer.size() && !answer.mid(at).startsWith("HTTP/")) {
+                        QThread::msleep(300);
+                        const qsizetype next = answer.indexOf("HTTP/", at);
+                        const qsizetype end = next < 0 ? answer.size() : next;
+                        ok = sendAll(client, answer.constData() + at, end - at);
+                        at = end;
+                    }
+                }
+                if (!ok)
+                    break;
+            } else if (!sendAll(client, buffer, n)) {
+                break;
+            }
         }
     }
     if (server >= 0)

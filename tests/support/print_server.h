@@ -90,6 +90,8 @@ public:
         Slow,           // a document is passed on slowly, about 300 KB a second (passed())
         HoldJobAnswer,  // the scheduler's answer to the creation of a job is held: the job is
                         // made, and the client is never told its number
+        SlowAnswers,    // every answer of the scheduler's comes whole, but its body 300 ms after
+                        // its header, as from a busy scheduler
     };
     HoldingPrintService();
     explicit HoldingPrintService(const PrintServer& server, Behaviour behaviour = Behaviour::Hold);

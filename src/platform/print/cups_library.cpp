@@ -13,6 +13,7 @@ namespace {
 struct Opened {
     CupsLibrary library;
     bool ok = false;
+    bool missing = false;
     QString error;
 };
 
@@ -25,6 +26,8 @@ const Opened& opened()
         if (!handle) {
             const char* why = dlerror();
             once.error = why ? QString::fromLocal8Bit(why) : QStringLiteral(KIV_CUPS_LIBRARY);
+            // The loader names the file it did not find: this one, not a library it needs.
+            once.missing = once.error.startsWith(QStringLiteral(KIV_CUPS_LIBRARY ": cannot open shared object file: No such file"));
             return;
         }
         bool all = true;
@@ -60,6 +63,16 @@ const CupsLibrary* cupsLibrary()
 QString cupsLibraryError()
 {
     return opened().error;
+}
+
+bool cupsLibraryMissing()
+{
+    return opened().missing;
+}
+
+QString cupsLibraryName()
+{
+    return QStringLiteral(KIV_CUPS_LIBRARY);
 }
 
 } // namespace kiv::printservice

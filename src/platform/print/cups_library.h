@@ -18,9 +18,11 @@
     F(cupsDoRequest)                                                                                                   \
     F(cupsEncryption)                                                                                                  \
     F(cupsFinishDocument)                                                                                              \
+    F(cupsFreeDests)                                                                                                   \
     F(cupsFreeJobs)                                                                                                    \
     F(cupsFreeOptions)                                                                                                 \
     F(cupsGetJobs2)                                                                                                    \
+    F(cupsGetNamedDest)                                                                                                \
     F(cupsLastError)                                                                                                   \
     F(cupsLastErrorString)                                                                                             \
     F(cupsParseOptions)                                                                                                \
@@ -64,6 +66,10 @@ struct CupsLibrary {
 // opened or lacks a function, and cupsLibraryError() then tells why in the system's words.
 const CupsLibrary* cupsLibrary();
 QString cupsLibraryError();
+// Whether it could not be opened because no file of its name is found: it is not installed.
+bool cupsLibraryMissing();
+// Its file name, as it is looked for ("libcups.so.2").
+QString cupsLibraryName();
 
 // The library once cupsLibrary() has returned it.
 inline const CupsLibrary& cups()
@@ -80,9 +86,11 @@ inline const CupsLibrary& cups()
 #define cupsDoRequest (::kiv::printservice::cups().cupsDoRequest)
 #define cupsEncryption (::kiv::printservice::cups().cupsEncryption)
 #define cupsFinishDocument (::kiv::printservice::cups().cupsFinishDocument)
+#define cupsFreeDests (::kiv::printservice::cups().cupsFreeDests)
 #define cupsFreeJobs (::kiv::printservice::cups().cupsFreeJobs)
 #define cupsFreeOptions (::kiv::printservice::cups().cupsFreeOptions)
 #define cupsGetJobs2 (::kiv::printservice::cups().cupsGetJobs2)
+#define cupsGetNamedDest (::kiv::printservice::cups().cupsGetNamedDest)
 #define cupsLastError (::kiv::printservice::cups().cupsLastError)
 #define cupsLastErrorString (::kiv::printservice::cups().cupsLastErrorString)
 #define cupsParseOptions (::kiv::printservice::cups().cupsParseOptions)

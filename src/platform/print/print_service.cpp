@@ -11,8 +11,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <vector>
+#include <fcntl.h>
 #include <sys/time.h>
 #include <netdb.h>
 #include <poll.h>
@@ -27,29 +32,50 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How often a wait of the client library comes back to ask whether to go on.
+// How often a wait of the client library comes back to ask whether to go on, while a document
+// is written.
 constexpr double kAskEverySeconds = 0.1;
+// How long the client library itself waits for an answer: without end, as far as it knows. The
+// client library waits for the rest of an answer for as long as a wait of its own lasts, without
+// asking whether to go on; a short wait would take an answer slow to come whole, on a busy
+// machine, for a connection that failed. The connection's watch (below) ends such waits instead.
+constexpr double kAnswerWaitSeconds = 24 * 3600;
 
-// One wait of the client library, bounded: it goes on until the deadline or until giveUp.
+// One wait of the client library, bounded: it goes on until the deadline or until giveUp. The
+// deadline is moved by the thread that asks the service and watched by the connection's watch.
 struct Bound {
-    Clock::time_point deadline;
+    Bound(Clock::time_point end, const std::atomic<bool>* stop)
+        : deadline(end)
+        , giveUp(stop)
+    {
+    }
+    std::atomic<Clock::time_point> deadline;
     const std::atomic<bool>* giveUp = nullptr;
-    bool timedOut = false;
-    bool gaveUp = false;
+    std::atomic<bool> timedOut{false};
+    std::atomic<bool> gaveUp{false};
+
+    // Whether to stop, and why.
+    bool over()
+    {
+        if (giveUp && giveUp->load()) {
+            gaveUp = true;
+            return true;
+        }
+        if (Clock::now() >= deadline.load()) {
+            timedOut = true;
+            return true;
+        }
+        return false;
+    }
+    long long millisecondsLeft() const
+    {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(deadline.load() - Clock::now()).count();
+    }
 };
 
 int goOn(http_t*, void* data)
 {
-    auto* bound = static_cast<Bound*>(data);
-    if (bound->giveUp && bound->giveUp->load()) {
-        bound->gaveUp = true;
-        return 0;
-    }
-    if (Clock::now() >= bound->deadline) {
-        bound->timedOut = true;
-        return 0;
-    }
-    return 1;
+    return static_cast<Bound*>(data)->over() ? 0 : 1;
 }
 
 // The service asks for no password here: a job that needs one is refused with the service's
@@ -76,28 +102,127 @@ QString serverAddress()
 
 namespace {
 
-struct HttpClose {
-    void operator()(http_t* http) const { httpClose(http); }
-};
-using Connection = std::unique_ptr<http_t, HttpClose>;
-
 struct IppDelete {
     void operator()(ipp_t* ipp) const { ippDelete(ipp); }
 };
 using Ipp = std::unique_ptr<ipp_t, IppDelete>;
 
-// A connection to the service, bounded by `bound`.
-Connection connect(Bound& bound)
-{
-    cupsSetPasswordCB2(noPassword, nullptr); // the settings of the client library are per thread
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(bound.deadline - Clock::now()).count();
-    int cancel = 0;
-    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                                static_cast<int>(std::max<long long>(left, 1)), &cancel);
-    if (http)
-        httpSetTimeout(http, kAskEverySeconds, goOn, &bound);
-    return Connection(http);
-}
+// A connection to the service, bounded by `bound`, and its watch: a thread of its own that, once
+// the errand is given up or the deadline has passed, ends the wait the connection is in. While
+// the connection is made, through the connection's own cancel flag; once it is, by shutting the
+// reading side of a socket of the watch's own that stands for the connection's, which ends a wait
+// for an answer at once and leaves the service in the middle of the request, as it was (so that it
+// never takes a part of a document for the whole). That socket is the watch's own, closed only
+// with it: the watch never touches a descriptor the client library may have closed and the
+// system given to another file meanwhile.
+class Connection {
+public:
+    explicit Connection(Bound& bound)
+        : bound_(bound)
+    {
+        cupsSetPasswordCB2(noPassword, nullptr); // the settings of the client library are per thread
+        static_assert(sizeof(std::atomic<int>) == sizeof(int) && std::atomic<int>::is_always_lock_free);
+        if (bound_.over())
+            return;
+        try {
+            watch_ = std::thread([this] { watch(); });
+        } catch (const std::system_error&) {
+            // no thread to be had: each wait is bounded by the client library's own, asking as it goes
+        }
+        http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                             static_cast<int>(std::max<long long>(bound_.millisecondsLeft(), 1)), reinterpret_cast<int*>(&cancel_));
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (http_ && watch_.joinable())
+            watched_ = ::fcntl(httpGetFd(http_), F_DUPFD_CLOEXEC, 0);
+        connected_ = true;
+        if (http_)
+            awaitAnswers();
+        // Given up or past its deadline just as it was made: the watch has ended, its wait ends now.
+        if (watched_ >= 0 && (bound_.gaveUp.load() || bound_.timedOut.load()))
+            ::shutdown(watched_, SHUT_RD);
+        changed_.notify_all();
+    }
+    ~Connection() { reset(); }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    http_t* get() const { return http_; }
+    explicit operator bool() const { return http_ != nullptr; }
+
+    // Closed, its watch ended.
+    void reset()
+    {
+        if (watch_.joinable()) {
+            {
+                const std::lock_guard<std::mutex> lock(mutex_);
+                closing_ = true;
+            }
+            changed_.notify_all();
+            watch_.join();
+        }
+        if (watched_ >= 0)
+            ::close(watched_);
+        watched_ = -1;
+        if (http_)
+            httpClose(http_);
+        http_ = nullptr;
+    }
+
+    // While answers are awaited: the client library waits as long as they take, the watch ends
+    // the wait. (Without a watch, it asks every so often, as while a document is written.)
+    void awaitAnswers()
+    {
+        if (watched_ < 0) {
+            writing();
+            return;
+        }
+        httpSetTimeout(http_, kAnswerWaitSeconds, goOn, &bound_);
+        askWhileWriting();
+    }
+
+    // While a document is written: every write that waits comes back every so often to ask
+    // whether to go on, so that a service that stops reading is given up in time and a Cancel is
+    // taken at once.
+    void writing()
+    {
+        httpSetTimeout(http_, kAskEverySeconds, goOn, &bound_);
+        askWhileWriting();
+    }
+
+private:
+    // A write to a service that has stopped reading waits no longer than a read does: the client
+    // library comes back to ask whether to go on rather than block in the system.
+    void askWhileWriting()
+    {
+        const timeval askEvery{0, static_cast<suseconds_t>(kAskEverySeconds * 1e6)};
+        ::setsockopt(httpGetFd(http_), SOL_SOCKET, SO_SNDTIMEO, &askEvery, sizeof askEvery);
+    }
+
+    void watch()
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        while (!closing_) {
+            if (bound_.over()) {
+                if (!connected_)
+                    cancel_.store(1);
+                else if (watched_ >= 0)
+                    ::shutdown(watched_, SHUT_RD);
+                return;
+            }
+            changed_.wait_for(lock, std::chrono::milliseconds(20));
+        }
+    }
+
+    Bound& bound_;
+    http_t* http_ = nullptr;
+    std::atomic<int> cancel_{0}; // the connection's own cancel flag, looked at while it is made
+    std::thread watch_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool connected_ = false; // made, or given up
+    bool closing_ = false;
+    int watched_ = -1;
+};
 
 QString errorText(int error)
 {
@@ -326,66 +451,30 @@ DefaultPrinter failedLookup(DefaultPrinter r, const Bound& bound, http_t* http)
 
 namespace {
 
-// The lpoptions files the client library reads, the computer's first (in the service's settings
-// folder), then the user's, whose lines win.
-struct OptionsFiles {
-    QString computer;
-    QString user;
+// A line of an lpoptions file as the client library reads it: blanks at both ends dropped, a '#'
+// and what follows it dropped (unless a backslash stands before it), a keyword and its value.
+struct ConfLine {
+    QByteArray keyword;
+    QByteArray value;
 };
 
-OptionsFiles optionsFiles()
+std::optional<ConfLine> confLine(QByteArray line)
 {
-    OptionsFiles files;
-    files.computer = qEnvironmentVariable("CUPS_SERVERROOT", QStringLiteral("/etc/cups")) + QStringLiteral("/lpoptions");
-    QString home = qEnvironmentVariable("HOME");
-    if (home.isEmpty())
-        if (const passwd* user = ::getpwuid(::getuid()))
-            home = QFile::decodeName(user->pw_dir);
-    if (!home.isEmpty())
-        files.user = home + QStringLiteral("/.cups/lpoptions");
-    return files;
-}
-
-// A line of an lpoptions file that names a printer ("Default office/draft media=A4 sides=...",
-// "Dest office number-up=2"); the others are not kept.
-struct OptionsLine {
-    bool isDefault = false;
-    QString name;
-    QString instance;
-    QByteArray options; // the rest of the line, as the client library parses options
-};
-
-std::vector<OptionsLine> optionsLines(const QString& path)
-{
-    std::vector<OptionsLine> lines;
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
-        return lines;
-    const auto word = [](QByteArray& rest) {
-        rest = rest.trimmed();
-        qsizetype end = 0;
-        while (end < rest.size() && !std::isspace(static_cast<unsigned char>(rest[end])))
-            ++end;
-        const QByteArray w = rest.left(end);
-        rest = rest.mid(end).trimmed();
-        return w;
-    };
-    while (!file.atEnd()) {
-        QByteArray rest = file.readLine(64 * 1024);
-        const QByteArray keyword = word(rest).toLower();
-        if (keyword != "default" && keyword != "dest")
+    for (qsizetype at = 0; (at = line.indexOf('#', at)) >= 0;) {
+        if (at > 0 && line[at - 1] == '\\') {
+            line.remove(at - 1, 1);
             continue;
-        const QString printer = QString::fromUtf8(word(rest));
-        if (printer.isEmpty())
-            continue;
-        OptionsLine line;
-        line.isDefault = keyword == "default";
-        line.name = printer.section(u'/', 0, 0);
-        line.instance = printer.section(u'/', 1);
-        line.options = rest;
-        lines.push_back(line);
+        }
+        line.truncate(at);
+        break;
     }
-    return lines;
+    line = line.trimmed();
+    if (line.isEmpty())
+        return std::nullopt;
+    qsizetype end = 0;
+    while (end < line.size() && !std::isspace(static_cast<unsigned char>(line[end])))
+        ++end;
+    return ConfLine{line.left(end), line.mid(end).trimmed()};
 }
 
 struct Choice {
@@ -394,49 +483,59 @@ struct Choice {
     QString by; // "LPDEST", "PRINTER" or the lpoptions file
 };
 
-// The printer the user chose for themselves, where lp looks for it: LPDEST, else PRINTER (unless
-// it is "lp", the old name of whatever the default was), else the first Default line of the
-// user's lpoptions, else of the computer's. A variable set empty chooses nothing.
-std::optional<Choice> userChoice(const OptionsFiles& files)
+// The lpoptions file's first Default line, as the client library reads it.
+std::optional<Choice> defaultLine(const QString& path)
+{
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    while (!file.atEnd()) {
+        const std::optional<ConfLine> line = confLine(file.readLine(64 * 1024));
+        if (!line || line->keyword.compare("default", Qt::CaseInsensitive) != 0 || line->value.isEmpty())
+            continue;
+        QByteArray printer = line->value;
+        for (qsizetype i = 0; i < printer.size(); ++i)
+            if (std::isspace(static_cast<unsigned char>(printer[i])))
+                printer.truncate(i);
+        const QString named = QString::fromUtf8(printer);
+        return Choice{named.section(u'/', 0, 0), named.section(u'/', 1), path};
+    }
+    return std::nullopt;
+}
+
+QString userHome()
+{
+    QString home = qEnvironmentVariable("HOME");
+    if (home.isEmpty())
+        if (const passwd* user = ::getpwuid(::getuid()))
+            home = QFile::decodeName(user->pw_dir);
+    return home;
+}
+
+// Where the client library takes the user's default from, in its own order: LPDEST when it is
+// set, even empty; else PRINTER when it is set and not "lp" (the old name of whatever the default
+// was); else the first Default line of the user's lpoptions, else of the computer's (in the
+// service's settings folder). None: the service's own default. The printer is chosen by the
+// library itself; this only names a choice it found missing, and where it was made.
+std::optional<Choice> userChoice()
 {
     const auto named = [](const QString& printer, const QString& by) {
         return Choice{printer.section(u'/', 0, 0), printer.section(u'/', 1), by};
     };
-    const QString lpdest = qEnvironmentVariable("LPDEST");
-    if (!lpdest.isEmpty())
-        return named(lpdest, QStringLiteral("LPDEST"));
-    const QString printer = qEnvironmentVariable("PRINTER");
-    if (!printer.isEmpty() && printer != u"lp")
-        return named(printer, QStringLiteral("PRINTER"));
-    for (const QString& path : {files.user, files.computer})
-        for (const OptionsLine& line : optionsLines(path))
-            if (line.isDefault)
-                return Choice{line.name, line.instance, path};
-    return std::nullopt;
+    if (qEnvironmentVariableIsSet("LPDEST"))
+        return named(qEnvironmentVariable("LPDEST"), QStringLiteral("LPDEST"));
+    if (qEnvironmentVariableIsSet("PRINTER") && qEnvironmentVariable("PRINTER") != u"lp")
+        return named(qEnvironmentVariable("PRINTER"), QStringLiteral("PRINTER"));
+    const QString home = userHome();
+    if (!home.isEmpty())
+        if (std::optional<Choice> c = defaultLine(home + QStringLiteral("/.cups/lpoptions")))
+            return c;
+    return defaultLine(qEnvironmentVariable("CUPS_SERVERROOT", QStringLiteral("/etc/cups")) + QStringLiteral("/lpoptions"));
 }
 
-// The user's options for a printer (and instance) from both lpoptions files, the user's winning.
-// As lp does it, for a printer the user chose only the first line that names it counts in each
-// file; for the service's default, every line that names it, in turn.
-JobOptions optionsFor(const OptionsFiles& files, const QString& name, const QString& instance, bool chosen)
-{
-    int count = 0;
-    cups_option_t* options = nullptr;
-    for (const QString& path : {files.computer, files.user}) {
-        for (const OptionsLine& line : optionsLines(path)) {
-            if (line.name.compare(name, Qt::CaseInsensitive) != 0 || line.instance.compare(instance, Qt::CaseInsensitive) != 0)
-                continue;
-            count = cupsParseOptions(line.options.constData(), count, &options);
-            if (chosen)
-                break;
-        }
-    }
-    JobOptions result;
-    for (int i = 0; i < count; ++i)
-        result.append({QString::fromUtf8(options[i].name), QString::fromUtf8(options[i].value)});
-    cupsFreeOptions(count, options);
-    return result;
-}
+struct DestFree {
+    void operator()(cups_dest_t* dest) const { cupsFreeDests(1, dest); }
+};
 
 } // namespace
 
@@ -451,18 +550,22 @@ DefaultPrinter findDefaultPrinter(std::chrono::milliseconds limit, const std::at
     DefaultPrinter r;
     r.server = serverAddress();
     if (!cupsLibrary()) {
-        // Without its client library the service cannot be asked: on a computer without one,
-        // no printer; else one that cannot be reached, the system's reason told.
-        r.status = serviceInstalled() ? DefaultPrinter::Status::Unreachable : DefaultPrinter::Status::NoPrinter;
-        r.reason = cupsLibraryError();
+        // Without its client library the service cannot be asked: on a computer without a print
+        // service, no printer; else the library is told missing, in the system's words.
+        if (!serviceInstalled()) {
+            r.status = DefaultPrinter::Status::NoPrinter;
+        } else if (cupsLibraryMissing()) {
+            r.status = DefaultPrinter::Status::NoLibrary;
+            r.reason = cupsLibraryName();
+        } else {
+            r.status = DefaultPrinter::Status::LibraryFailed;
+            r.reason = cupsLibraryError();
+        }
         return r;
     }
-    // The user's choice needs no service: it is read first.
-    const OptionsFiles files = optionsFiles();
-    const std::optional<Choice> choice = userChoice(files);
-    Connection http = connect(bound);
+    Connection http(bound);
     if (!http) {
-        if (giveUp.load() || Clock::now() >= bound.deadline) {
+        if (giveUp.load() || Clock::now() >= bound.deadline.load()) {
             r.status = DefaultPrinter::Status::NotAnswering;
             return r;
         }
@@ -473,24 +576,20 @@ DefaultPrinter findDefaultPrinter(std::chrono::milliseconds limit, const std::at
         return r;
     }
 
-    // The printer chosen, else the service's default, with its paper (and the sizes it takes, for
-    // a paper the user's options name).
-    static const char* const wanted[] = {"printer-name", "media-default", "media-col-default", "media-col-database"};
-    ipp_t* request = ippNewRequest(choice ? IPP_OP_GET_PRINTER_ATTRIBUTES : IPP_OP_CUPS_GET_DEFAULT);
-    if (choice) {
-        r.name = choice->name;
-        r.instance = choice->instance;
-        r.chosenBy = choice->by;
-        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(r.name).toUtf8().constData());
-    }
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 4, nullptr, wanted);
-    Ipp response(cupsDoRequest(http.get(), request, "/"));
-    if (!response || !ippSucceeded(cupsLastError())) {
-        const bool notFound = cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND && !bound.timedOut && !bound.gaveUp && answeredWithError(http.get());
+    // The default destination as lp finds it, asked of the client library itself: the one the
+    // user chose (LPDEST, PRINTER, the lpoptions files), else the service's; with the options
+    // the lpoptions files give it (an instance's own, over its printer's).
+    const std::unique_ptr<cups_dest_t, DestFree> dest(cupsGetNamedDest(http.get(), nullptr, nullptr));
+    if (!dest || !dest->name || !*dest->name) {
+        const bool notFound = cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND && !bound.timedOut && !bound.gaveUp && !httpError(http.get());
         if (!notFound)
             return failedLookup(r, bound, http.get());
-        if (choice) {
+        // A choice of the user's that the service does not have: told, never printed elsewhere.
+        if (const std::optional<Choice> choice = userChoice()) {
             r.status = DefaultPrinter::Status::ChosenMissing;
+            r.name = choice->name;
+            r.instance = choice->instance;
+            r.chosenBy = choice->by;
             r.reason = lastReason();
             return r;
         }
@@ -501,12 +600,22 @@ DefaultPrinter findDefaultPrinter(std::chrono::milliseconds limit, const std::at
         r.status = r.printers.isEmpty() ? DefaultPrinter::Status::NoPrinter : DefaultPrinter::Status::NoDefault;
         return r;
     }
-    // The printer's name as the service writes it (a choice may write it in other letter case).
-    if (ipp_attribute_t* a = ippFindAttribute(response.get(), "printer-name", IPP_TAG_NAME); a && ippGetString(a, 0, nullptr))
-        r.name = QString::fromUtf8(ippGetString(a, 0, nullptr));
-    if (r.name.isEmpty())
+    r.name = QString::fromUtf8(dest->name);
+    r.instance = dest->instance ? QString::fromUtf8(dest->instance) : QString();
+    if (const std::optional<Choice> choice = userChoice())
+        r.chosenBy = choice->by;
+    // Every option of the destination goes with the job, as lp sends them.
+    for (int i = 0; i < dest->num_options; ++i)
+        r.options.append({QString::fromUtf8(dest->options[i].name), QString::fromUtf8(dest->options[i].value)});
+
+    // Its paper, and the sizes it takes, for a paper the options name.
+    static const char* const wanted[] = {"printer-name", "media-default", "media-col-default", "media-col-database"};
+    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(r.name).toUtf8().constData());
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 4, nullptr, wanted);
+    Ipp response(cupsDoRequest(http.get(), request, "/"));
+    if (!response || !ippSucceeded(cupsLastError()))
         return failedLookup(r, bound, http.get());
-    r.options = optionsFor(files, r.name, r.instance, choice.has_value());
     r.paper = paperOf(response.get(), r.options);
     if (!r.paper)
         r.paper = paperOf(response.get());
@@ -577,7 +686,7 @@ Handover::Left cancelOne(http_t* http, const Bound& bound, const QByteArray& pri
         }
         // A job cancelled while it prints is stopped first; one still pending, held or printing
         // after a refused cancel stays.
-        if (!cancelled || Clock::now() + std::chrono::milliseconds(50) >= bound.deadline)
+        if (!cancelled || Clock::now() + std::chrono::milliseconds(50) >= bound.deadline.load())
             return whole ? Left::Whole : Left::Unknown;
         ::usleep(50 * 1000);
     }
@@ -592,7 +701,7 @@ Handover::Left cancelJob(int* job, const QByteArray& printer, const QByteArray& 
 {
     using Left = Handover::Left;
     Bound bound{Clock::now() + limit, nullptr};
-    Connection http = connect(bound);
+    Connection http(bound);
     if (!http)
         return Left::Unknown;
     if (*job > 0)
@@ -639,11 +748,11 @@ Handover handOver(const QString& printer, const QString& title, const QByteArray
         }
     };
 
-    Connection http = connect(bound);
+    Connection http(bound);
     if (!http) {
         if (giveUp.load())
             r.status = Handover::Status::Cancelled;
-        else if (Clock::now() >= bound.deadline)
+        else if (Clock::now() >= bound.deadline.load())
             r.status = Handover::Status::NotAnswering;
         else {
             r.status = Handover::Status::Unreachable;
@@ -651,10 +760,6 @@ Handover handOver(const QString& printer, const QString& title, const QByteArray
         }
         return r;
     }
-    // A write to a service that has stopped reading waits no longer than a read does: the
-    // client library comes back to ask whether to go on rather than block in the system.
-    const timeval askEvery{0, static_cast<suseconds_t>(kAskEverySeconds * 1e6)};
-    ::setsockopt(httpGetFd(http.get()), SOL_SOCKET, SO_SNDTIMEO, &askEvery, sizeof askEvery);
 
     const QByteArray name = printer.toUtf8();
     const QByteArray jobName = title.toUtf8();
@@ -680,6 +785,7 @@ Handover handOver(const QString& printer, const QString& title, const QByteArray
 
     bool handed = false;
     bound.deadline = Clock::now() + stallLimit;
+    http.writing();
     if (cupsStartDocument(http.get(), name.constData(), job, jobName.constData(), CUPS_FORMAT_PDF, 1) == HTTP_STATUS_CONTINUE) {
         constexpr qsizetype kPiece = 64 * 1024;
         handed = true;
@@ -699,6 +805,7 @@ Handover handOver(const QString& printer, const QString& title, const QByteArray
         // so that no part of it is ever printed.
         if (handed && !giveUp.load()) {
             bound.deadline = Clock::now() + stallLimit;
+            http.awaitAnswers();
             const ipp_status_t finished = cupsFinishDocument(http.get(), name.constData());
             // A wait cut short leaves the status of the request before (the job's creation): only
             // an answer that came, on a connection without error, says the job was taken.

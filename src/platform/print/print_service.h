@@ -6,8 +6,8 @@
 // them ever waits for an answer longer than it is told to, and each gives up soon after giveUp
 // is set from another thread. The printer runs them on a thread of their own, so that the
 // windows go on meanwhile. Nothing here asks the user anything (no password is ever prompted).
-// The client library is opened by the first of them; where it cannot be, the service counts as
-// one that cannot be reached, the system's reason told.
+// The client library is opened by the first of them; where it cannot be, that is told, the
+// system's reason with it.
 #include <QMarginsF>
 #include <QSizeF>
 #include <QString>
@@ -38,13 +38,18 @@ struct DefaultPrinter {
         Unreachable,  // the service could not be reached (server, reason)
         NotAnswering, // the service took the connection but did not answer in time (server)
         Failed,       // the service answered with an error (reason); name: the default it named
-        ChosenMissing, // the printer the user chose (name, instance, chosenBy) is not on the service
+        ChosenMissing, // the printer the user chose (name, instance, chosenBy) is not on the service;
+                       // an empty name: the variable that chose it is set empty
+        NoLibrary,     // the service's client library, through which the program prints, is not
+                       // installed (reason: the library's file name), though a print service is
+        LibraryFailed, // that library is there but cannot be opened or used (reason, the system's words)
     };
     Status status = Status::Failed;
     QString name;     // the printer (the print service's queue)
     QString instance; // the user's instance of it ("draft" of "office/draft"), when one was chosen
     std::optional<Paper> paper;
-    JobOptions options; // the user's own options for it (lpoptions), to go with each job
+    JobOptions options; // the destination's options as the client library gives them to lp (the
+                        // user's lpoptions among them), to go with each job
     QString chosenBy;   // where the user chose it: "LPDEST", "PRINTER" or the lpoptions file; empty
                         // for the service's own default
     QStringList printers;
@@ -52,11 +57,12 @@ struct DefaultPrinter {
     QString server; // the service asked, as its address is written ("/run/cups/cups.sock", "host:631")
 };
 
-// The default printer of the user, as the desktop's own lp finds it: the one the user chose for
-// themselves (LPDEST, else PRINTER unless it is "lp", else the Default of their ~/.cups/lpoptions,
-// else of the computer's lpoptions), else the service's default; with the options the lpoptions
-// files give it, and the paper its "media" option names when it names one. `limit` bounds the
-// whole search.
+// The default printer of the user, as the desktop's own lp finds it, asked of the client library
+// as lp asks it: the one the user chose for themselves (LPDEST, else PRINTER unless it is "lp",
+// else the Default of their ~/.cups/lpoptions, else of the computer's lpoptions), else the
+// service's default; with the options the library gives it, and the paper its "media" option
+// names when it names one. A choice the service does not have is never replaced by another
+// printer. `limit` bounds the whole search.
 DefaultPrinter findDefaultPrinter(std::chrono::milliseconds limit, const std::atomic<bool>& giveUp);
 
 struct Handover {

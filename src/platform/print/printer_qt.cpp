@@ -454,7 +454,24 @@ PdfReason reasonOf(const printservice::DefaultPrinter& p)
                         .arg(orNoReason(p.reason))};
         return {tr2(u"The default printer \"%1\" could not be used: %2", u"L'imprimante par défaut « %1 » n'a pas pu être utilisée : %2")
                     .arg(p.name, orNoReason(p.reason))};
+    case S::NoLibrary:
+        return {tr2(u"The library this program prints through, the print service's client library (%1), is not installed "
+                    u"on this computer.",
+                    u"La bibliothèque par laquelle ce programme imprime, la bibliothèque cliente du service d'impression "
+                    u"(%1), n'est pas installée sur cet ordinateur.")
+                    .arg(p.reason)};
+    case S::LibraryFailed:
+        return {tr2(u"The library this program prints through, the print service's client library, could not be opened: %1",
+                    u"La bibliothèque par laquelle ce programme imprime, la bibliothèque cliente du service d'impression, "
+                    u"n'a pas pu être ouverte : %1")
+                    .arg(orNoReason(p.reason))};
     case S::ChosenMissing:
+        if (p.name.isEmpty() && p.instance.isEmpty())
+            return {tr2(u"The default printer is chosen by %1, which is set empty: it names no printer of the print service "
+                        u"of this computer.",
+                        u"L'imprimante par défaut est choisie par %1, qui est vide : elle ne désigne aucune imprimante du "
+                        u"service d'impression de cet ordinateur.")
+                        .arg(QDir::toNativeSeparators(p.chosenBy))};
         return {tr2(u"The printer \"%1\", chosen as the default one by %2, does not exist on the print service of this computer.",
                     u"L'imprimante « %1 », choisie comme imprimante par défaut par %2, n'existe pas sur le service "
                     u"d'impression de cet ordinateur.")

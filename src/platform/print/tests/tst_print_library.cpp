@@ -29,6 +29,7 @@ class TstPrintLibrary : public QObject {
 private slots:
     void loadedByTheFirstLookup();
     void programDoesNotLinkIt();
+    void programStartsWithoutIt();
 };
 
 // Not there before anything asks the print service; there once the default printer is looked
@@ -61,6 +62,36 @@ void TstPrintLibrary::programDoesNotLinkIt()
     const QString needed = QString::fromLocal8Bit(ldd.readAllStandardOutput());
     QVERIFY2(needed.contains(u"libQt6Widgets"_s), qPrintable(needed)); // ldd read the program
     QVERIFY2(!needed.contains(u"libcups"_s), qPrintable(needed));
+}
+
+// Nor anything of its start, up to its first window: the program itself, started as a user starts
+// it, has not mapped the client library by then.
+void TstPrintLibrary::programStartsWithoutIt()
+{
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"LD_PRELOAD"_s, QStringLiteral(KIV_START_PROBE));
+    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    env.insert(u"HOME"_s, home.path());
+    env.insert(u"XDG_CONFIG_HOME"_s, home.path());
+    // A sanitizer build's program starts with the probe before the sanitizer's own library.
+    env.insert(u"ASAN_OPTIONS"_s, u"detect_leaks=0:verify_asan_link_order=0"_s);
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(home.path());
+    program.start(QStringLiteral(KIV_PROGRAM_FILE), QStringList());
+    QVERIFY(program.waitForStarted(30000));
+    const bool ended = program.waitForFinished(60000);
+    if (!ended) {
+        program.kill();
+        program.waitForFinished(10000);
+    }
+    const QString out = QString::fromLocal8Bit(program.readAllStandardOutput());
+    QVERIFY2(ended && out.contains(u"first-window"_s),
+             qPrintable(u"the program showed no window within a minute:\n"_s + out + QString::fromLocal8Bit(program.readAllStandardError())));
+    QVERIFY2(out.contains(u"libQt6Widgets"_s), qPrintable(out)); // the probe read what is mapped
+    QVERIFY2(!out.contains(u"/libcups.so"_s), qPrintable(out));
 }
 
 QTEST_GUILESS_MAIN(TstPrintLibrary)

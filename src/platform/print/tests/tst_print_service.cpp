@@ -24,7 +24,15 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <mutex>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -144,12 +152,64 @@ QStringList pdfsIn(const QString& folder)
     return QDir(folder).entryList({u"*.pdf"_s}, QDir::Files, QDir::Name);
 }
 
+// What the desktop's own lp does with a document on the print service of this process's
+// environment (the same variables, the same lpoptions files): its exit code, what it says, and
+// the job it made ("queue-id"), if any.
+struct LpDid {
+    int exitCode = -1;
+    QString said;
+    QString job;
+};
+
+LpDid lpPrints(const QString& file)
+{
+    LpDid did;
+    QProcess lp;
+    lp.start(u"lp"_s, {file});
+    if (!lp.waitForStarted(30000))
+        return did; // no lp: the caller fails, naming the package
+    if (!lp.waitForFinished(60000)) {
+        lp.kill();
+        lp.waitForFinished(10000);
+        return did;
+    }
+    did.exitCode = lp.exitStatus() == QProcess::NormalExit ? lp.exitCode() : -1;
+    did.said = QString::fromLocal8Bit(lp.readAllStandardOutput() + lp.readAllStandardError()).trimmed();
+    const auto m = QRegularExpression(u"request id is (\\S+-[0-9]+)"_s).match(did.said);
+    if (m.hasMatch())
+        did.job = m.captured(1);
+    return did;
+}
+
+// The options a queue received with a job, less those that tell the job itself (its own id,
+// when it was made, the file's name) and the paper, which the program names by the size it laid
+// the document out on.
+QStringList userOptionsOf(const QStringList& received)
+{
+    QStringList options; // a blank after a backslash is part of its option's value
+    for (const QString& part : received) {
+        if (!options.isEmpty() && options.last().endsWith(u'\\'))
+            options.last() += u' ' + part;
+        else
+            options << part;
+    }
+    QStringList kept;
+    for (const QString& option : options)
+        if (!option.startsWith(u"media="_s) && !option.startsWith(u"job-uuid="_s) && !option.startsWith(u"date-time-at-"_s)
+            && !option.startsWith(u"job-originating-host-name="_s) && !option.startsWith(u"time-at-"_s)
+            && !option.startsWith(u"document-name-supplied="_s) && !option.startsWith(u"PageSize="_s))
+            kept << option;
+    kept.sort();
+    return kept;
+}
+
 } // namespace
 
 class TstPrintService : public QObject {
     Q_OBJECT
 private slots:
     void init();
+    void cleanup();
     void printed_data();
     void printed();
     void notPrinted_data();
@@ -165,11 +225,66 @@ private slots:
     void cancelInTheWindow();
     void jobWhoseNumberNeverCame_data();
     void jobWhoseNumberNeverCame();
+    void printoutsInARow();
+    void answersSlowToComeWhole();
+    void cancelWhileConnecting_data();
+    void cancelWhileConnecting();
+    void printLibraryMissing_data();
+    void printLibraryMissing();
 };
+
+// Each row ends within a minute, or the test ends there, naming it: a wait of the print service
+// that its bounds no longer end fails in a minute rather than at ctest's limit. (The longest row,
+// a bulky printout of a sanitizer build on a busy machine, takes half of it.)
+class RowGuard {
+public:
+    void start(const QString& row)
+    {
+        stop();
+        row_ = row.toLocal8Bit();
+        ended_ = false;
+        thread_ = std::thread([this] {
+            std::unique_lock<std::mutex> lock(mutex_);
+            if (!changed_.wait_for(lock, std::chrono::seconds(60), [this] { return ended_; })) {
+                std::fprintf(stderr, "FAIL!  : %s did not end within 60 s: a wait of the print service has no bound\n",
+                             row_.constData());
+                std::fflush(stderr);
+                std::_Exit(3);
+            }
+        });
+    }
+    void stop()
+    {
+        if (!thread_.joinable())
+            return;
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            ended_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+    ~RowGuard() { stop(); }
+
+private:
+    QByteArray row_;
+    bool ended_ = false;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::thread thread_;
+};
+
+RowGuard rowGuard;
 
 void TstPrintService::init()
 {
     gLanguage = 0;
+    rowGuard.start(QString::fromLatin1(QTest::currentTestFunction()) + u'(' + QString::fromLatin1(QTest::currentDataTag()) + u')');
+}
+
+void TstPrintService::cleanup()
+{
+    rowGuard.stop();
 }
 
 void TstPrintService::printed_data()
@@ -349,12 +464,28 @@ void TstPrintService::notPrinted()
     const PrintDocument doc = service == u"stopped while drawn" ? longDocument(60)
                               : service == u"stops reading"    ? bulkyDocument(100)
                                                                : shortDocument();
+    // The wait is timed from the handover's start, once the document is drawn whole (the progress
+    // says it is being sent): drawing the 100 bulky pages takes 14 s of a sanitizer build on a
+    // busy machine, which is not the wait this row is about.
     QElapsedTimer clock;
     clock.start();
+    qint64 handedAt = -1;
+    QTimer sending;
+    sending.setInterval(10);
+    connect(&sending, &QTimer::timeout, [&] {
+        QWidget* progress = progressDialog();
+        const QString label = progress ? progress->findChild<QLabel*>()->text() : QString();
+        if (handedAt < 0 && (label.startsWith(u"Sending "_s) || label.startsWith(u"Envoi "_s)))
+            handedAt = clock.elapsed();
+    });
+    sending.start();
     const kiv::PrintOutcome outcome = printer.print(doc);
-    const qint64 took = clock.elapsed();
+    sending.stop();
+    const qint64 took = clock.elapsed() - std::max<qint64>(handedAt, 0);
     if (stopper)
         QVERIFY2(stopper->done, "the service was not stopped while the printout was drawn");
+    if (service == u"stops reading")
+        QVERIFY2(handedAt >= 0, "the document was not handed over");
     // A stalled service is given up after the printer's limit (8 seconds); a busy machine may add
     // to it, not the better part of a minute.
     QVERIFY2(took < 18000, qPrintable(QString::number(took)));
@@ -487,6 +618,17 @@ void TstPrintService::userChoice_data()
     QTest::newRow("user's options for the service's default")
         << none << none << u"Dest Hall sides=two-sided-long-edge\n"_s << u""_s << 0 << u"Hall"_s << letter << letterTopLeft
         << u"sides=two-sided-long-edge"_s << u""_s;
+    // A comment at the end of an lpoptions line is no option.
+    QTest::newRow("comment on an lpoptions line")
+        << none << none << u"Default A4Desk sides=two-sided-long-edge # my note=false\n"_s << u""_s << 0 << u"A4Desk"_s << a4
+        << a4TopLeft << u"sides=two-sided-long-edge"_s << u""_s;
+    QTest::newRow("comment on the computer's lpoptions line")
+        << none << none << u""_s << u"Dest Hall number-up=2 #sides=two-sided-long-edge\n"_s << 0 << u"Hall"_s << letter
+        << letterTopLeft << u"number-up=2"_s << u""_s;
+    // An instance with options of its own and on its printer's line.
+    QTest::newRow("instance with options on its printer's line too")
+        << none << none << u"Default LetterDesk/draft sides=two-sided-long-edge\nDest LetterDesk media=A4 number-up=2\n"_s
+        << u""_s << 0 << u"LetterDesk"_s << letter << letterTopLeft << u"sides=two-sided-long-edge"_s << u""_s;
     // A choice of a printer the service does not have: told, never printed elsewhere.
     QTest::newRow("chosen printer missing, lpoptions")
         << none << none << u"Default Nowhere\n"_s << u""_s << 0 << u""_s << QSizeF() << QPointF() << u""_s
@@ -495,6 +637,15 @@ void TstPrintService::userChoice_data()
     QTest::newRow("chosen instance missing, LPDEST, French")
         << u"Nowhere/draft"_s << none << u""_s << u""_s << 1 << u""_s << QSizeF() << QPointF() << u""_s
         << u"L'imprimante « Nowhere/draft », choisie comme imprimante par défaut par LPDEST, n'existe pas sur le service "
+           u"d'impression de cet ordinateur.\n\nLe document a été enregistré en fichier PDF :\n\n"_s;
+    // A variable set empty still chooses: no printer, which the service does not have.
+    QTest::newRow("empty LPDEST, PRINTER set")
+        << u""_s << u"A4Desk"_s << u"Default LetterDesk\n"_s << u""_s << 0 << u""_s << QSizeF() << QPointF() << u""_s
+        << u"The default printer is chosen by LPDEST, which is set empty: it names no printer of the print service of this "
+           u"computer.\n\nThe document was saved as a PDF file:\n\n"_s;
+    QTest::newRow("empty PRINTER, French")
+        << none << u""_s << u"Default LetterDesk\n"_s << u""_s << 1 << u""_s << QSizeF() << QPointF() << u""_s
+        << u"L'imprimante par défaut est choisie par PRINTER, qui est vide : elle ne désigne aucune imprimante du service "
            u"d'impression de cet ordinateur.\n\nLe document a été enregistré en fichier PDF :\n\n"_s;
 }
 
@@ -548,6 +699,15 @@ void TstPrintService::userChoice()
         QCOMPARE(pdfsIn(home.documents()), QStringList{QFileInfo(outcome.pdfPath).fileName()});
         QVERIFY(wordsOf(outcome.pdfPath).contains(u"word40"_s));
         QCOMPARE(server.jobs(), QStringList());
+        // lp refuses it too, and prints nothing anywhere.
+        const LpDid lp = lpPrints(outcome.pdfPath);
+        QVERIFY2(lp.exitCode > 0, qPrintable(u"lp (package cups-client): "_s + lp.said));
+        // ... where the program says the choice was made.
+        const QString by = told.contains(u"LPDEST"_s) ? u"LPDEST environment variable"_s
+                           : told.contains(u"PRINTER"_s) ? u"PRINTER environment variable"_s
+                                                         : u"lpoptions file"_s;
+        QVERIFY2(lp.said.contains(by + u" names default destination that does not exist"_s), qPrintable(lp.said));
+        QCOMPARE(server.jobs(), QStringList());
         return;
     }
     QVERIFY2(program.dialogs.prompts().empty(), qPrintable(program.dialogs.texts().join(u"\n---\n")));
@@ -568,6 +728,19 @@ void TstPrintService::userChoice()
     const QStringList options = server.options(queue + u"-1"_s);
     if (!option.isEmpty())
         QVERIFY2(options.contains(option), qPrintable(options.join(u' ')));
+
+    // lp prints the same document on the same queue, with the same options.
+    const LpDid lp = lpPrints(document);
+    QVERIFY2(lp.exitCode == 0, qPrintable(u"lp (package cups-client): "_s + lp.said));
+    QCOMPARE(lp.job, queue + u"-2"_s);
+    QCOMPARE(server.jobs(), (QStringList{queue + u"-1"_s, queue + u"-2"_s}));
+    const QStringList byLp = server.options(lp.job);
+    QVERIFY2(userOptionsOf(options) == userOptionsOf(byLp),
+             qPrintable(u"the program's: "_s + options.join(u' ') + u"\nlp's: "_s + byLp.join(u' ')));
+    // The paper lp names, when it names one, is the one the document was laid out on.
+    for (const QString& o : byLp)
+        if (o.startsWith(u"media="_s))
+            QCOMPARE(o.mid(6).toLower(), sheet.width() < 600 ? u"a4"_s : u"letter"_s);
 }
 
 // A print service that takes the connection and never answers: the printout returns within
@@ -725,7 +898,10 @@ void TstPrintService::cancelInTheWindow()
     program.dialogs.answer(kiv::vbOK);
     sinceLast.start();
     beat.start();
-    const kiv::PrintOutcome outcome = printer.print(longDocument(60));
+    // While it is sent, a document of a few hundred kilobytes, a second on its way at the
+    // service's pace after the Cancel is due: the Cancel comes during the send, however busy the
+    // machine (a short one could be taken whole first, and the printer keep it).
+    const kiv::PrintOutcome outcome = printer.print(when == u"while sent" ? bulkyDocument(60) : longDocument(60));
     beat.stop();
     QVERIFY2(sinceClick.isValid(), "Cancel was not pressed");
     const qint64 took = sinceClick.elapsed();
@@ -797,6 +973,177 @@ void TstPrintService::jobWhoseNumberNeverCame()
     QCOMPARE(server.state(u"office-1"_s), u"canceled"_s);
 }
 
+// Printouts one after another to a service that works, each arriving whole: none fails by chance
+// at its handover, and none leaves a job behind. KIV_PRINTOUTS sets how many (a thousand, under
+// load, by hand); ctest runs 40.
+void TstPrintService::printoutsInARow()
+{
+    const int count = qEnvironmentVariableIsSet("KIV_PRINTOUTS") ? qEnvironmentVariableIntValue("KIV_PRINTOUTS") : 40;
+    kivtest::Program program;
+    TempHome home;
+    PrintServer server({{u"A6Desk"_s, u"A5"_s, true, true}});
+    const QString started = server.start();
+    QVERIFY2(started.isEmpty(), qPrintable(started));
+    kiv::QtPrinter printer(kiv::QtPrinter::Target::System, 0);
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 1; i <= count; ++i) {
+        rowGuard.start(u"printoutsInARow(printout %1)"_s.arg(i)); // each within the minute, however many
+        PrintDocument doc(u"Printout %1"_s.arg(i));
+        doc.print({u"Heading"_s});
+        for (int line = 0; line < 40; ++line)
+            doc.print({u"Line %1 of printout %2"_s.arg(line + 1).arg(i), Tab(40), u"1234.56"_s});
+        const kiv::PrintOutcome outcome = printer.print(doc);
+        QVERIFY2(outcome.status == kiv::PrintOutcome::Status::Printed,
+                 qPrintable(u"printout %1 of %2: %3"_s.arg(i).arg(count).arg(program.dialogs.texts().join(u"\n---\n"))));
+    }
+    const qint64 took = clock.elapsed();
+    QVERIFY2(program.dialogs.prompts().empty(), qPrintable(program.dialogs.texts().join(u"\n---\n")));
+    // Every job the service lists is done (it keeps the last 500; one under way is always
+    // listed), and each printout's document reached the queue whole.
+    const QStringList jobs = server.jobs();
+    QCOMPARE(jobs.size(), std::min(count, 500));
+    QCOMPARE(jobs.last(), u"A6Desk-%1"_s.arg(count));
+    for (const QString& job : jobs)
+        QVERIFY2(server.state(job) == u"completed"_s, qPrintable(job + u' ' + server.state(job)));
+    for (int i = 1; i <= count; ++i) {
+        const QString job = u"A6Desk-%1"_s.arg(i);
+        const QByteArray document = server.document(job);
+        QVERIFY2(document.startsWith("%PDF-") && document.trimmed().endsWith("%%EOF"), qPrintable(job));
+    }
+    // The last one's words, whole.
+    const QStringList words = wordsOf(server.folder() + u"/jobs/A6Desk-%1.pdf"_s.arg(count));
+    QVERIFY2(words.contains(u"Heading"_s) && words.count(u"1234.56"_s) == 40, qPrintable(words.join(u' ')));
+    qInfo("%d printouts in %lld ms", count, took);
+}
+
+// A busy scheduler that sends each answer's body a moment after its header: every printout is
+// printed, the printer found and the job handed over as on an idle one.
+void TstPrintService::answersSlowToComeWhole()
+{
+    kivtest::Program program;
+    TempHome home;
+    PrintServer server({{u"A6Desk"_s, u"A5"_s, true, true}});
+    const QString started = server.start();
+    QVERIFY2(started.isEmpty(), qPrintable(started));
+    kivtest::HoldingPrintService slow(server, kivtest::HoldingPrintService::Behaviour::SlowAnswers);
+    QVERIFY(slow.listening());
+    kiv::QtPrinter printer(kiv::QtPrinter::Target::System, 0);
+    const kiv::PrintOutcome outcome = printer.print(shortDocument());
+    QVERIFY2(program.dialogs.prompts().empty(), qPrintable(program.dialogs.texts().join(u"\n---\n")));
+    QCOMPARE(outcome.status, kiv::PrintOutcome::Status::Printed);
+    QCOMPARE(server.jobs(), QStringList{u"A6Desk-1"_s});
+    QCOMPARE(server.state(u"A6Desk-1"_s), u"completed"_s);
+    QVERIFY(wordsOf(server.documents().value(0)).contains(u"word40"_s));
+}
+
+void TstPrintService::cancelWhileConnecting_data()
+{
+    QTest::addColumn<bool>("handover"); // else the default printer is looked for
+    QTest::newRow("looking for the printer") << false;
+    QTest::newRow("handing the document over") << true;
+}
+
+// A print service slow to take the connection (its queue of connections full, on the loopback
+// address): given up, the errand ends at once, not at its limit.
+void TstPrintService::cancelWhileConnecting()
+{
+    QFETCH(bool, handover);
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    QVERIFY(listener >= 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    QVERIFY(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && ::listen(listener, 0) == 0
+            && ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size) == 0);
+    // Connections never taken fill its queue: the next one waits to be made.
+    std::vector<int> waiting;
+    for (int i = 0; i < 4; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        waiting.push_back(fd);
+    }
+    QTemporaryDir settings;
+    {
+        kivtest::PrintServiceEnvironment environment(u"127.0.0.1:%1"_s.arg(ntohs(address.sin_port)), settings.path());
+        QCOMPARE(kiv::printservice::serverAddress(), u"127.0.0.1:%1"_s.arg(ntohs(address.sin_port))); // this thread asks it
+        std::atomic<bool> giveUp{false};
+        std::thread user([&] {
+            QThread::msleep(300);
+            giveUp = true;
+        });
+        QElapsedTimer clock;
+        clock.start();
+        if (handover) {
+            const auto result = kiv::printservice::handOver(u"office"_s, u"Long report"_s, "%PDF-1.4\n", QString(),
+                                                            std::chrono::seconds(8), giveUp);
+            QCOMPARE(int(result.status), int(kiv::printservice::Handover::Status::Cancelled));
+        } else {
+            const auto found = kiv::printservice::findDefaultPrinter(std::chrono::seconds(8), giveUp);
+            QCOMPARE(int(found.status), int(kiv::printservice::DefaultPrinter::Status::NotAnswering));
+        }
+        const qint64 took = clock.elapsed();
+        user.join();
+        // Given up after 0.3 s: a busy machine may add to it, not the 8 s limit.
+        QVERIFY2(took < 3000, qPrintable(QString::number(took)));
+    }
+    for (int fd : waiting)
+        ::close(fd);
+    ::close(listener);
+}
+
+void TstPrintService::printLibraryMissing_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::newRow("English") << 0;
+    QTest::newRow("French") << 1;
+}
+
+// On a computer with a print service but without its client library (given by a preloaded
+// library, in a copy of this test): that library is told missing, by its name, not the print
+// service unreachable; the document is saved as a PDF file.
+void TstPrintService::printLibraryMissing()
+{
+    QFETCH(int, language);
+    if (!qEnvironmentVariableIsSet("KIV_NO_PRINT_LIBRARY")) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"KIV_NO_PRINT_LIBRARY"_s, u"1"_s);
+        env.insert(u"LD_PRELOAD"_s, QStringLiteral(KIV_NO_PRINT_LIBRARY_SHIM));
+        env.insert(u"ASAN_OPTIONS"_s, env.value(u"ASAN_OPTIONS"_s) + u":verify_asan_link_order=0"_s);
+        QProcess copy;
+        copy.setProcessEnvironment(env);
+        copy.setProcessChannelMode(QProcess::MergedChannels);
+        const QString running = QString::fromLatin1(QTest::currentTestFunction()) + u':' + QString::fromLatin1(QTest::currentDataTag());
+        copy.start(QCoreApplication::applicationFilePath(), {running});
+        QVERIFY(copy.waitForFinished(120000));
+        const QByteArray out = copy.readAll();
+        QVERIFY2(copy.exitStatus() == QProcess::NormalExit && copy.exitCode() == 0
+                     && out.contains("PASS   : TstPrintService::printLibraryMissing(" + QByteArray(QTest::currentDataTag()) + ')'),
+                 out.constData());
+        return;
+    }
+    QVERIFY2(kiv::printservice::serviceInstalled(), "the print scheduler is installed with the package cups-daemon");
+    kivtest::Program program;
+    gLanguage = static_cast<std::int16_t>(language);
+    TempHome home;
+    kiv::QtPrinter printer(kiv::QtPrinter::Target::System, 0);
+    program.dialogs.answer(kiv::vbOK);
+    const kiv::PrintOutcome outcome = printer.print(shortDocument());
+    QCOMPARE(outcome.status, kiv::PrintOutcome::Status::SavedAsPdf);
+    QCOMPARE(program.dialogs.prompts().size(), std::size_t(1));
+    const QString told = program.dialogs.last().text;
+    QCOMPARE(told.section(u"\n\n"_s, 0, 0),
+             language == 0 ? u"The library this program prints through, the print service's client library (libcups.so.2), is not "
+                             u"installed on this computer."_s
+                           : u"La bibliothèque par laquelle ce programme imprime, la bibliothèque cliente du service d'impression "
+                             u"(libcups.so.2), n'est pas installée sur cet ordinateur."_s);
+    QVERIFY2(told.contains(language == 0 ? u"\n\nThe document was saved as a PDF file:\n\n"_s
+                                         : u"\n\nLe document a été enregistré en fichier PDF :\n\n"_s),
+             qPrintable(told));
+    QCOMPARE(namedFile(told), QDir::toNativeSeparators(outcome.pdfPath));
+    QVERIFY(wordsOf(outcome.pdfPath).contains(u"word40"_s));
+}
 
 KIV_TEST_MAIN(TstPrintService)
 #include "tst_print_service.moc"
