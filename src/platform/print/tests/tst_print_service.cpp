@@ -362,61 +362,66 @@ void TstPrintService::notPrinted_data()
     QTest::addColumn<int>("language");
     QTest::addColumn<QStringList>("says"); // <socket>: the service's address
     QTest::addColumn<bool>("documentsBlocked"); // a file where the documents folder should be
-    QTest::newRow("queue rejecting jobs")
-        << u"rejecting"_s << 0 << QStringList{u"The printer \"office\" did not take the document: "_s, u"not accepting jobs"_s,
-                                              u"The document was saved as a PDF file:\n\n"_s}
-        << false;
-    QTest::newRow("queue rejecting jobs, French")
-        << u"rejecting"_s << 1 << QStringList{u"L'imprimante « office » n'a pas pris le document : "_s,
-                                              u"Le document a été enregistré en fichier PDF :\n\n"_s}
-        << false;
-    QTest::newRow("service stopped before the printout")
-        << u"stopped"_s << 0 << QStringList{u"The print service of this computer could not be reached (<socket>: "_s,
-                                            u"The document was saved as a PDF file:\n\n"_s}
-        << false;
-    QTest::newRow("service stopped while the printout is drawn")
-        << u"stopped while drawn"_s << 0
-        << QStringList{u"The document could not be handed to the printer \"office\": the print service could not be reached (<socket>: "_s,
-                       u"The document was saved as a PDF file:\n\n"_s}
-        << false;
-    QTest::newRow("service stopped while the printout is drawn, French")
-        << u"stopped while drawn"_s << 1
-        << QStringList{u"Le document n'a pas pu être remis à l'imprimante « office » : le service d'impression n'a pas pu être joint (<socket> : "_s,
-                       u"Le document a été enregistré en fichier PDF :\n\n"_s}
-        << false;
-    QTest::newRow("service stalled while the document is handed over")
-        << u"stalled while handed over"_s << 0
-        << QStringList{u"The document could not be handed to the printer \"office\": the print service does not answer."_s,
-                       u"The document was saved as a PDF file:\n\n"_s}
-        << false;
-    QTest::newRow("service stops reading the document")
-        << u"stops reading"_s << 0
-        << QStringList{u"The document could not be handed to the printer \"office\": the print service does not answer."_s,
-                       u"The document was saved as a PDF file:\n\n"_s}
-        << false;
-    QTest::newRow("queue refusing the document after taking the job")
-        << u"refuses the document"_s << 0
-        << QStringList{u"The printer \"office\" did not take the document: The test service refuses this document"_s,
-                       u"The document was saved as a PDF file:\n\n"_s}
-        << false;
-    QTest::newRow("queue refusing the document after taking the job, French")
-        << u"refuses the document"_s << 1
-        << QStringList{u"L'imprimante « office » n'a pas pris le document : The test service refuses this document"_s,
-                       u"Le document a été enregistré en fichier PDF :\n\n"_s}
-        << false;
-    QTest::newRow("printers but no default")
-        << u"no default"_s << 0
-        << QStringList{u"Printers are set up on this computer (office, upstairs), but none of them is the default printer."_s,
-                       u"The document was saved as a PDF file:\n\n"_s}
-        << false;
-    QTest::newRow("no printer at all") << u"no printer"_s << 0
-                                       << QStringList{u"No printer is set up on this computer, so the document was saved as a PDF file:\n\n"_s}
-                                       << false;
-    QTest::newRow("queue rejecting jobs, documents folder blocked")
-        << u"rejecting"_s << 0
-        << QStringList{u"The printer \"office\" did not take the document: "_s,
-                       u"The document could not be saved as a PDF file in the folder \""_s}
-        << true;
+    // ctest runs the rows that wait out the service's limits beside the others (CMakeLists.txt).
+    struct Row {
+        const char* tag;
+        QString service;
+        int language;
+        QStringList says;
+        bool documentsBlocked;
+    };
+    const Row rows[] = {
+        {"queue rejecting jobs", u"rejecting"_s, 0,
+         QStringList{u"The printer \"office\" did not take the document: "_s, u"not accepting jobs"_s,
+             u"The document was saved as a PDF file:\n\n"_s},
+         false},
+        {"queue rejecting jobs, French", u"rejecting"_s, 1,
+         QStringList{u"L'imprimante « office » n'a pas pris le document : "_s,
+             u"Le document a été enregistré en fichier PDF :\n\n"_s},
+         false},
+        {"service stopped before the printout", u"stopped"_s, 0,
+         QStringList{u"The print service of this computer could not be reached (<socket>: "_s,
+             u"The document was saved as a PDF file:\n\n"_s},
+         false},
+        {"service stopped while the printout is drawn", u"stopped while drawn"_s, 0,
+         QStringList{u"The document could not be handed to the printer \"office\": the print service could not be reached (<socket>: "_s,
+             u"The document was saved as a PDF file:\n\n"_s},
+         false},
+        {"service stopped while the printout is drawn, French", u"stopped while drawn"_s, 1,
+         QStringList{u"Le document n'a pas pu être remis à l'imprimante « office » : le service d'impression n'a pas pu être joint (<socket> : "_s,
+             u"Le document a été enregistré en fichier PDF :\n\n"_s},
+         false},
+        {"service stalled while the document is handed over", u"stalled while handed over"_s, 0,
+         QStringList{u"The document could not be handed to the printer \"office\": the print service does not answer."_s,
+             u"The document was saved as a PDF file:\n\n"_s},
+         false},
+        {"service stops reading the document", u"stops reading"_s, 0,
+         QStringList{u"The document could not be handed to the printer \"office\": the print service does not answer."_s,
+             u"The document was saved as a PDF file:\n\n"_s},
+         false},
+        {"queue refusing the document after taking the job", u"refuses the document"_s, 0,
+         QStringList{u"The printer \"office\" did not take the document: The test service refuses this document"_s,
+             u"The document was saved as a PDF file:\n\n"_s},
+         false},
+        {"queue refusing the document after taking the job, French", u"refuses the document"_s, 1,
+         QStringList{u"L'imprimante « office » n'a pas pris le document : The test service refuses this document"_s,
+             u"Le document a été enregistré en fichier PDF :\n\n"_s},
+         false},
+        {"printers but no default", u"no default"_s, 0,
+         QStringList{u"Printers are set up on this computer (office, upstairs), but none of them is the default printer."_s,
+             u"The document was saved as a PDF file:\n\n"_s},
+         false},
+        {"no printer at all", u"no printer"_s, 0,
+         QStringList{u"No printer is set up on this computer, so the document was saved as a PDF file:\n\n"_s},
+         false},
+        {"queue rejecting jobs, documents folder blocked", u"rejecting"_s, 0,
+         QStringList{u"The printer \"office\" did not take the document: "_s,
+             u"The document could not be saved as a PDF file in the folder \""_s},
+         true},
+    };
+    for (const Row& row : rows)
+        if (kivtest::inThisPart(QString::fromUtf8(row.tag)))
+            QTest::newRow(row.tag) << row.service << row.language << row.says << row.documentsBlocked;
 }
 
 // A printout that does not reach a printer is told truly, in the user's language, naming the
