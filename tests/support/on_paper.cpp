@@ -132,6 +132,20 @@ QStringList wordsBrokenOnPaper(const kiv::PageDocument& doc)
 {
     const PrintedFonts fonts;
     const kiv::PrintMetrics& metrics = *fonts.metrics;
+    // The words of each text with their widths, measured once for every paper.
+    QHash<std::pair<QString, bool>, std::vector<std::pair<QString, double>>> measured;
+    const auto wordsMeasured = [&](const QString& text, const kiv::PrintFont& font) -> const std::vector<std::pair<QString, double>>& {
+        const std::pair<QString, bool> key{text, font.bold};
+        auto it = measured.find(key);
+        if (it == measured.end()) {
+            std::vector<std::pair<QString, double>> words;
+            if (!isRule(text))
+                for (const QString& w : wordsOf(text))
+                    words.emplace_back(w, metrics.textWidth(font, w));
+            it = measured.insert(key, std::move(words));
+        }
+        return *it;
+    };
     QStringList broken;
     for (const Paper& paper : papers()) {
         // Every word of the texts no wider than the room it prints in (a paragraph's: the
@@ -139,10 +153,16 @@ QStringList wordsBrokenOnPaper(const kiv::PageDocument& doc)
         // can only be cut there).
         QHash<QString, int> words;
         const auto count = [&](const QString& text, const kiv::PrintFont& font, double room) {
-            if (!isRule(text))
-                for (const QString& w : wordsOf(text))
-                    if (metrics.textWidth(font, w) <= room)
-                        ++words[w];
+            if (font.size != 10 || font.italic) { // a paragraph's own font
+                if (!isRule(text))
+                    for (const QString& w : wordsOf(text))
+                        if (metrics.textWidth(font, w) <= room)
+                            ++words[w];
+                return;
+            }
+            for (const auto& [w, width] : wordsMeasured(text, font))
+                if (width <= room)
+                    ++words[w];
         };
         for (const kiv::Page& page : doc.pages)
             for (const kiv::PageBlock& block : page.blocks) {
