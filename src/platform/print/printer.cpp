@@ -322,13 +322,15 @@ std::vector<PlacedPage> layoutDocument(const PrintDocument& doc, const PrintMetr
     return pages;
 }
 
-double columnsWidth(const PrintDocument& doc, const PrintMetrics& metrics)
+double columnsWidth(const PrintDocument& doc, const PrintMetrics& metrics, PrintTicker* ticker)
 {
     const std::vector<PrintLine>& lines = doc.lines();
     std::vector<bool> tabbed(lines.size(), false);
     for (std::size_t i = 0; i < lines.size(); ++i)
         tabbed[i] = std::any_of(lines[i].items.begin(), lines[i].items.end(),
                                 [](const PrintItem& item) { return item.kind == PrintItem::Kind::Tab; });
+    if (std::find(tabbed.begin(), tabbed.end(), true) == tabbed.end())
+        return 0; // no columns: nothing to lay out
     // The texts of the lines that hold a Tab as written, without an edge, line by line. The last
     // text of a line goes on below at its column when it must, so its first word counts; and it
     // may move left to end at the margin.
@@ -339,7 +341,7 @@ double columnsWidth(const PrintDocument& doc, const PrintMetrics& metrics)
         bool last = false;
     };
     std::vector<std::vector<Cell>> rows;
-    for (const PlacedPage& page : layoutDocument(doc, metrics, 0, 0)) {
+    for (const PlacedPage& page : layoutDocument(doc, metrics, 0, 0, ticker)) {
         for (const PlacedLine& line : page) {
             std::vector<Cell>& row = rows.emplace_back();
             const PlacedRun* last = nullptr;
@@ -382,6 +384,8 @@ double columnsWidth(const PrintDocument& doc, const PrintMetrics& metrics)
     // margin or its column, where nothing reads as its; it needs only to start on the page.
     double need = 0;
     for (std::size_t r = 0; r < rows.size(); ++r) {
+        if (rows[r].empty())
+            continue;
         for (const Cell& cell : rows[r]) {
             bool under = false;
             for (std::size_t up = r; up-- > 0 && !under;)
@@ -401,7 +405,7 @@ FittedDocument fitDocument(const PrintDocument& doc, const PrintMetrics& metrics
 {
     FittedDocument fitted;
     if (pageWidth > 0) {
-        const double need = columnsWidth(doc, metrics);
+        const double need = columnsWidth(doc, metrics, ticker);
         if (need > pageWidth + kEpsilon)
             fitted.scale = std::max(pageWidth / need, kSmallestPrintScale);
     }

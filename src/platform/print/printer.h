@@ -185,8 +185,9 @@ struct FittedDocument {
     double height = 0;
     std::vector<PlacedPage> pages;
 };
-// The width the columns of the document need (above), in the units of the metrics.
-double columnsWidth(const PrintDocument& doc, const PrintMetrics& metrics);
+// The width the columns of the document need (above), in the units of the metrics. Both tell
+// the ticker as layoutDocument does.
+double columnsWidth(const PrintDocument& doc, const PrintMetrics& metrics, PrintTicker* ticker = nullptr);
 FittedDocument fitDocument(const PrintDocument& doc, const PrintMetrics& metrics, double pageWidth, double pageHeight,
                            PrintTicker* ticker = nullptr);
 
