@@ -5,8 +5,10 @@
 
 #include <QBuffer>
 #include <QHash>
+#include <QSet>
 #include <QPageLayout>
 #include <QPdfWriter>
+#include <algorithm>
 #include <numeric>
 
 namespace kivtest {
@@ -130,6 +132,20 @@ QStringList wordsBrokenOnPaper(const kiv::PageDocument& doc)
 {
     const PrintedFonts fonts;
     const kiv::PrintMetrics& metrics = *fonts.metrics;
+    // The words of each text with their widths, measured once for every paper.
+    QHash<std::pair<QString, bool>, std::vector<std::pair<QString, double>>> measured;
+    const auto wordsMeasured = [&](const QString& text, const kiv::PrintFont& font) -> const std::vector<std::pair<QString, double>>& {
+        const std::pair<QString, bool> key{text, font.bold};
+        auto it = measured.find(key);
+        if (it == measured.end()) {
+            std::vector<std::pair<QString, double>> words;
+            if (!isRule(text))
+                for (const QString& w : wordsOf(text))
+                    words.emplace_back(w, metrics.textWidth(font, w));
+            it = measured.insert(key, std::move(words));
+        }
+        return *it;
+    };
     QStringList broken;
     for (const Paper& paper : papers()) {
         // Every word of the texts no wider than the room it prints in (a paragraph's: the
@@ -137,10 +153,16 @@ QStringList wordsBrokenOnPaper(const kiv::PageDocument& doc)
         // can only be cut there).
         QHash<QString, int> words;
         const auto count = [&](const QString& text, const kiv::PrintFont& font, double room) {
-            if (!isRule(text))
-                for (const QString& w : wordsOf(text))
-                    if (metrics.textWidth(font, w) <= room)
-                        ++words[w];
+            if (font.size != 10 || font.italic) { // a paragraph's own font
+                if (!isRule(text))
+                    for (const QString& w : wordsOf(text))
+                        if (metrics.textWidth(font, w) <= room)
+                            ++words[w];
+                return;
+            }
+            for (const auto& [w, width] : wordsMeasured(text, font))
+                if (width <= room)
+                    ++words[w];
         };
         for (const kiv::Page& page : doc.pages)
             for (const kiv::PageBlock& block : page.blocks) {
@@ -183,6 +205,153 @@ QStringList wordsBrokenOnPaper(const kiv::PageDocument& doc)
         broken << problems(paper, std::move(words), past);
     }
     broken.sort();
+    return broken;
+}
+
+namespace {
+
+// The papers a desk printer takes, from A6 to Letter, less a quarter inch all round, and Letter
+// with edges of half an inch.
+std::vector<Paper> deskPapers()
+{
+    std::vector<Paper> out;
+    const auto add = [&](const QString& name, QPageSize::PageSizeId size, double edge) {
+        const QRect printable = QPageLayout(QPageSize(size), QPageLayout::Portrait, QMarginsF(edge, edge, edge, edge), QPageLayout::Point)
+                                    .paintRectPixels(kResolution);
+        out.push_back(Paper{name, double(printable.width()), double(printable.height())});
+    };
+    add(QStringLiteral("A6"), QPageSize::A6, 18);
+    add(QStringLiteral("A5"), QPageSize::A5, 18);
+    add(QStringLiteral("B5"), QPageSize::B5, 18);
+    add(QStringLiteral("Executive"), QPageSize::Executive, 18);
+    add(QStringLiteral("Letter"), QPageSize::Letter, 18);
+    add(QStringLiteral("A4"), QPageSize::A4, 18);
+    add(QStringLiteral("Letter with wide edges"), QPageSize::Letter, 36);
+    return out;
+}
+
+// A text a Tab places, or the first of a line that holds one: where it starts (its first run)
+// and how far its first run goes.
+struct Cell {
+    int statement = -1;
+    int item = -1;
+    int line = -1; // the line, counted over every page
+    double left = 0, right = 0;
+    QString text;
+};
+
+using Source = std::pair<int, int>; // a statement and its item
+
+// The texts that end their lines as the document is written (no edge): such a text may go on
+// below at its column, so only its first word keeps to it.
+QSet<Source> lastTexts(const std::vector<kiv::PlacedPage>& pages)
+{
+    QSet<Source> out;
+    for (const kiv::PlacedPage& page : pages)
+        for (const kiv::PlacedLine& line : page)
+            for (auto run = line.runs.rbegin(); run != line.runs.rend(); ++run)
+                if (!run->text.trimmed().isEmpty()) {
+                    out.insert({run->statement, run->item});
+                    break;
+                }
+    return out;
+}
+
+// The cells of the document's lines that hold a Tab, as laid out.
+std::vector<Cell> cellsOf(const kiv::PrintDocument& doc, const std::vector<kiv::PlacedPage>& pages, const kiv::PrintMetrics& metrics,
+                          const QSet<Source>& last)
+{
+    std::vector<bool> tabbed;
+    for (const kiv::PrintLine& st : doc.lines())
+        tabbed.push_back(std::any_of(st.items.begin(), st.items.end(),
+                                     [](const kiv::PrintItem& item) { return item.kind == kiv::PrintItem::Kind::Tab; }));
+    std::vector<Cell> out;
+    QSet<Source> seen;
+    int index = 0;
+    for (const kiv::PlacedPage& page : pages)
+        for (const kiv::PlacedLine& line : page) {
+            for (const kiv::PlacedRun& run : line.runs) {
+                const QString shown = run.text.trimmed();
+                if (run.statement < 0 || !tabbed[std::size_t(run.statement)] || shown.isEmpty() || isRule(shown)
+                    || seen.contains({run.statement, run.item}))
+                    continue;
+                seen.insert({run.statement, run.item});
+                const qsizetype lead = run.text.indexOf(shown);
+                const double left = run.x + metrics.textWidth(run.font, run.text.left(lead));
+                const QString kept = last.contains({run.statement, run.item}) ? shown.section(u' ', 0, 0) : shown;
+                out.push_back(Cell{run.statement, run.item, index, left, left + metrics.textWidth(run.font, kept), shown});
+            }
+            ++index;
+        }
+    std::sort(out.begin(), out.end(), [](const Cell& a, const Cell& b) { return std::pair(a.statement, a.item) < std::pair(b.statement, b.item); });
+    return out;
+}
+
+bool overlap(const Cell& a, const Cell& b)
+{
+    return a.left < b.right - 1e-6 && b.left < a.right - 1e-6;
+}
+
+} // namespace
+
+QStringList tablesBrokenOnPaper(const kiv::PrintDocument& doc)
+{
+    const PrintedFonts fonts;
+    const kiv::PrintMetrics& metrics = *fonts.metrics;
+    // The document as it is written, without an edge: each cell on its line, under the cells
+    // above it that share its columns.
+    const std::vector<kiv::PlacedPage> written = kiv::layoutDocument(doc, metrics, 0, 0);
+    const QSet<Source> last = lastTexts(written);
+    const std::vector<Cell> natural = cellsOf(doc, written, metrics, last);
+    // For each cell, the nearest cell above it that shares some of its width (its column's
+    // cell in the row before, or its heading), and the first cell of its statement.
+    std::vector<int> above(natural.size(), -1), first(natural.size(), -1);
+    for (std::size_t i = 0; i < natural.size(); ++i) {
+        for (std::size_t j = i; j-- > 0;)
+            if (natural[j].line < natural[i].line && overlap(natural[j], natural[i])
+                && (above[i] < 0 || natural[j].line > natural[std::size_t(above[i])].line))
+                above[i] = int(j);
+        for (std::size_t j = 0; j <= i; ++j)
+            if (natural[j].statement == natural[i].statement && natural[j].line == natural[i].line) {
+                first[i] = int(j);
+                break;
+            }
+    }
+    QStringList broken;
+    for (const Paper& paper : deskPapers()) {
+        kiv::FittedDocument fitted;
+        {
+            const MustEndWithin limit(std::chrono::seconds(10),
+                                      QStringLiteral("the layout of \"%1\" on paper %2").arg(doc.title(), paper.name));
+            fitted = kiv::fitDocument(doc, metrics, paper.width, paper.height);
+        }
+        if ((paper.name == u"Letter" || paper.name == u"A4") && fitted.scale != 1)
+            broken << QStringLiteral("%1: drawn at %2 of its size").arg(paper.name).arg(fitted.scale);
+        QStringList past;
+        QHash<QString, int> none;
+        for (const kiv::PlacedPage& page : fitted.pages)
+            for (const kiv::PlacedLine& line : page)
+                for (const kiv::PlacedRun& run : line.runs)
+                    takeLaid(run.text, run.x, run.font, metrics, fitted.width, none, past);
+        broken << problems(paper, {}, past);
+        QStringList moved;
+        const std::vector<Cell> laid = cellsOf(doc, fitted.pages, metrics, last);
+        if (laid.size() != natural.size()) {
+            broken << QStringLiteral("%1: %2 texts of the tables laid out of %3").arg(paper.name).arg(laid.size()).arg(natural.size());
+            continue;
+        }
+        for (std::size_t i = 0; i < laid.size(); ++i) {
+            const Cell& cell = laid[i];
+            const auto where = [&](const Cell& other) { return QStringLiteral("\"%1\"").arg(other.text); };
+            if (first[i] >= 0 && laid[std::size_t(first[i])].line != cell.line && above[i] >= 0)
+                moved << QStringLiteral("\"%1\" off the line of %2").arg(cell.text, where(laid[std::size_t(first[i])]));
+            if (above[i] >= 0 && !overlap(laid[std::size_t(above[i])], cell))
+                moved << QStringLiteral("\"%1\" not under %2").arg(cell.text, where(laid[std::size_t(above[i])]));
+        }
+        // A few of each paper's, and how many.
+        if (!moved.isEmpty())
+            broken << QStringLiteral("%1: %2 texts moved: %3").arg(paper.name).arg(moved.size()).arg(moved.mid(0, 2).join(QStringLiteral("; ")));
+    }
     return broken;
 }
 

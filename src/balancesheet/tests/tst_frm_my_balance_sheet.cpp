@@ -711,6 +711,7 @@ void TestFrmMyBalanceSheet::printout()
     // On Letter and on A4 every word is printed whole (a heading pushed past the margin goes on
     // the next line, never cut).
     KIV_VERIFY_WORDS_WHOLE(program.printer.last());
+    KIV_VERIFY_TABLES_KEPT(program.printer.last()); // each figure on its line, under its column, on any paper
     const QStringList text = program.printer.last().textLines();
     for (const QString& e : expected) {
         const qsizetype bar = e.indexOf(u'|');

@@ -164,16 +164,28 @@ void TestIndustryPrintouts::wholeEdition_data()
     QTest::addColumn<QStringList>("printed"); // the report titles, in order
     const QString ratios = kiv::report::labels::kRatiosTitle.in(0);
     const QString balance = kiv::report::labels::kBalanceTitle.in(0);
-    QTest::newRow("ratios") << u"optVol1"_s << 0 << u"optPrintFR"_s << int(kiv::vbOK) << 1 << QStringList{ratios};
-    QTest::newRow("balance sheet") << u"optVol2"_s << 0 << u"optPrintBS"_s << int(kiv::vbOK) << 1 << QStringList{balance};
-    QTest::newRow("both") << u"optVol1"_s << 0 << u"optPrintBoth"_s << int(kiv::vbOK) << 2 << QStringList{ratios, balance};
-    QTest::newRow("both, Cancel") << u"optVol1"_s << 0 << u"optPrintBoth"_s << int(kiv::vbCancel) << 2 << QStringList();
-    QTest::newRow("three-year, French") << u"optVol3"_s << 1 << u"optPrintFR"_s << int(kiv::vbOK) << 1
-                                        << QStringList{kiv::report::labels::kThreeYearTitle.in(1)};
-    QTest::newRow("both, French") << u"optVol1"_s << 1 << u"optPrintBoth"_s << int(kiv::vbOK) << 2
-                                  << QStringList{kiv::report::labels::kRatiosTitle.in(1), kiv::report::labels::kBalanceTitle.in(1)};
-    QTest::newRow("three-year") << u"optVol3"_s << 0 << u"optPrintFR"_s << int(kiv::vbOK) << 1
-                                << QStringList{kiv::report::labels::kThreeYearTitle.in(0)};
+    struct Row {
+        const char* tag;
+        QString option;
+        int language;
+        QString choice;
+        int answer;
+        int pagesPerIndustry;
+        QStringList printed;
+    };
+    const Row rows[] = {
+        {"ratios", u"optVol1"_s, 0, u"optPrintFR"_s, int(kiv::vbOK), 1, {ratios}},
+        {"balance sheet", u"optVol2"_s, 0, u"optPrintBS"_s, int(kiv::vbOK), 1, {balance}},
+        {"both", u"optVol1"_s, 0, u"optPrintBoth"_s, int(kiv::vbOK), 2, {ratios, balance}},
+        {"both, Cancel", u"optVol1"_s, 0, u"optPrintBoth"_s, int(kiv::vbCancel), 2, {}},
+        {"three-year, French", u"optVol3"_s, 1, u"optPrintFR"_s, int(kiv::vbOK), 1, {kiv::report::labels::kThreeYearTitle.in(1)}},
+        {"both, French", u"optVol1"_s, 1, u"optPrintBoth"_s, int(kiv::vbOK), 2,
+         {kiv::report::labels::kRatiosTitle.in(1), kiv::report::labels::kBalanceTitle.in(1)}},
+        {"three-year", u"optVol3"_s, 0, u"optPrintFR"_s, int(kiv::vbOK), 1, {kiv::report::labels::kThreeYearTitle.in(0)}},
+    };
+    for (const Row& r : rows) // each edition laid out on every paper: the rows run in parts
+        if (kivtest::inThisPart(QString::fromUtf8(r.tag)))
+            QTest::newRow(r.tag) << r.option << r.language << r.choice << r.answer << r.pagesPerIndustry << r.printed;
 }
 
 // Printing a whole edition: the question announces a page per industry and report; OK prints
@@ -635,6 +647,7 @@ void TestIndustryPrintouts::industryIndex()
 
     const kiv::PrintDocument doc = program.printer.last();
     KIV_VERIFY_WORDS_WHOLE(doc); // on any paper
+    KIV_VERIFY_TABLES_KEPT(doc); // each figure on its line, under its column, on any paper
     const auto& lines = doc.lines();
     QCOMPARE(int(lines.size()), 6 + gIndustryCount);
     const PrintFont plain{QString(), 10, false, false};
@@ -744,6 +757,7 @@ void TestIndustryPrintouts::definition()
     QCOMPARE(program.printer.documents().size(), std::size_t(1));
     const kiv::PrintDocument doc = program.printer.last();
     KIV_VERIFY_WORDS_WHOLE(doc); // on any paper
+    KIV_VERIFY_TABLES_KEPT(doc); // each figure on its line, under its column, on any paper
     const auto& lines = doc.lines();
     QCOMPARE(lines.size(), std::size_t(7));
     QCOMPARE(lines[0].text(), w.lblIndustryName->text());

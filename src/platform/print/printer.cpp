@@ -88,14 +88,17 @@ public:
     {
     }
 
-    void statement(const PrintLine& st)
+    void statement(const PrintLine& st, int index = -1)
     {
         font_ = st.font;
         if (!open_)
             startLine();
         else
             noteFont();
+        statement_ = index;
+        item_ = -1;
         for (const PrintItem& item : st.items) {
+            ++item_;
             switch (item.kind) {
             case PrintItem::Kind::Text:
                 text(item.text);
@@ -155,7 +158,7 @@ private:
     {
         if (s.isEmpty())
             return;
-        line_.runs.push_back(PlacedRun{x_, font_, s});
+        line_.runs.push_back(PlacedRun{x_, font_, s, statement_, item_});
         x_ += m_.textWidth(font_, s);
         end_ = std::max(end_, x_);
     }
@@ -284,6 +287,8 @@ private:
     const PrintMetrics& m_;
     double width_;
     PrintFont font_;
+    int statement_ = -1;
+    int item_ = -1;
     PlacedLine line_;
     double x_ = 0;
     double end_ = 0; // where the last text placed on the line ends
@@ -297,10 +302,11 @@ std::vector<PlacedPage> layoutDocument(const PrintDocument& doc, const PrintMetr
                                        double pageWidth, double pageHeight, PrintTicker* ticker)
 {
     Layout layout(metrics, pageWidth);
+    int index = 0;
     for (const PrintLine& st : doc.lines()) {
         if (ticker && !ticker->tick())
             break;
-        layout.statement(st);
+        layout.statement(st, index++);
     }
     std::vector<PlacedPage> pages;
     double y = 0;
@@ -316,20 +322,130 @@ std::vector<PlacedPage> layoutDocument(const PrintDocument& doc, const PrintMetr
     return pages;
 }
 
+double columnsWidth(const PrintDocument& doc, const PrintMetrics& metrics, PrintTicker* ticker)
+{
+    const std::vector<PrintLine>& lines = doc.lines();
+    std::vector<bool> tabbed(lines.size(), false);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        tabbed[i] = std::any_of(lines[i].items.begin(), lines[i].items.end(),
+                                [](const PrintItem& item) { return item.kind == PrintItem::Kind::Tab; });
+    if (std::find(tabbed.begin(), tabbed.end(), true) == tabbed.end())
+        return 0; // no columns: nothing to lay out
+    // The texts of the lines that hold a Tab as written, without an edge, line by line. The last
+    // text of a line goes on below at its column when it must, so its first word counts; and it
+    // may move left to end at the margin.
+    struct Cell {
+        double left = 0, right = 0; // the width it stands over
+        double start = 0;           // where its first character ends
+        double end = 0;             // how far it needs the page to keep its line
+        bool last = false;
+    };
+    std::vector<std::vector<Cell>> rows;
+    for (const PlacedPage& page : layoutDocument(doc, metrics, 0, 0, ticker)) {
+        for (const PlacedLine& line : page) {
+            std::vector<Cell>& row = rows.emplace_back();
+            const PlacedRun* last = nullptr;
+            for (const PlacedRun& run : line.runs)
+                if (!onlyBlanks(run.text))
+                    last = &run;
+            for (const PlacedRun& run : line.runs) {
+                if (run.statement < 0 || !tabbed[static_cast<std::size_t>(run.statement)] || onlyBlanks(run.text) || isRule(run.text))
+                    continue;
+                qsizetype start = 0, end = run.text.size();
+                while (end > 0 && run.text[end - 1] == u' ')
+                    --end;
+                while (start < end && run.text[start] == u' ')
+                    ++start;
+                if (&run == last) {
+                    const qsizetype blank = run.text.indexOf(u' ', start);
+                    if (blank >= 0 && blank < end)
+                        end = blank;
+                }
+                Cell cell;
+                cell.left = run.x + metrics.textWidth(run.font, run.text.left(start));
+                cell.right = run.x + metrics.textWidth(run.font, run.text.left(end));
+                cell.end = cell.right;
+                cell.last = &run == last;
+                cell.start = cell.left + metrics.averageCharWidth(run.font);
+                if (cell.last && start == 0 && &run != &line.runs.front()) {
+                    // It keeps its line moved left to end at the margin, a blank clear of the
+                    // text before it (one that starts with blanks breaks there instead).
+                    const PlacedRun& before = *(&run - 1);
+                    const double kept = before.x + metrics.textWidth(before.font, before.text) + metrics.textWidth(run.font, QStringLiteral(" "))
+                                        + (cell.right - cell.left);
+                    cell.end = std::min(cell.end, std::max(kept, cell.start));
+                }
+                row.push_back(cell);
+            }
+        }
+    }
+    // Each text must end on the page, save a heading that ends its line: a text that no text
+    // above stands over (a column's heading, a title) may go on below its line, at the right
+    // margin or its column, where nothing reads as its; it needs only to start on the page.
+    double need = 0;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        if (rows[r].empty())
+            continue;
+        for (const Cell& cell : rows[r]) {
+            bool under = false;
+            for (std::size_t up = r; up-- > 0 && !under;)
+                for (const Cell& other : rows[up])
+                    if (other.left < cell.right - kEpsilon && cell.left < other.right - kEpsilon) {
+                        under = true;
+                        break;
+                    }
+            need = std::max(need, under || !cell.last ? cell.end : cell.start);
+        }
+    }
+    return need;
+}
+
+FittedDocument fitDocument(const PrintDocument& doc, const PrintMetrics& metrics, double pageWidth, double pageHeight,
+                           PrintTicker* ticker)
+{
+    FittedDocument fitted;
+    if (pageWidth > 0) {
+        const double need = columnsWidth(doc, metrics, ticker);
+        if (need > pageWidth + kEpsilon)
+            fitted.scale = std::max(pageWidth / need, kSmallestPrintScale);
+    }
+    fitted.width = pageWidth / fitted.scale;
+    fitted.height = pageHeight / fitted.scale;
+    fitted.pages = layoutDocument(doc, metrics, fitted.width, fitted.height, ticker);
+    return fitted;
+}
+
 // ---- sheets ------------------------------------------------------------------------------
 
-std::vector<Sheet> sheetsOf(const PrintDocument& doc, const PrintMetrics& metrics, double width, double height,
-                            PrintTicker* ticker)
+namespace {
+
+std::vector<Sheet> sheetsOfPages(const std::vector<PlacedPage>& pages, double scale)
 {
     std::vector<Sheet> sheets;
-    for (const PlacedPage& page : layoutDocument(doc, metrics, width, height, ticker)) {
+    for (const PlacedPage& page : pages) {
         Sheet& sheet = sheets.emplace_back();
+        sheet.scale = scale;
         for (const PlacedLine& line : page)
             for (const PlacedRun& run : line.runs)
                 if (!onlyBlanks(run.text))
                     sheet.texts.push_back(SheetText{run.x, line.y + line.ascent, run.font, run.text});
     }
     return sheets;
+}
+
+} // namespace
+
+std::vector<Sheet> sheetsOf(const PrintDocument& doc, const PrintMetrics& metrics, double width, double height,
+                            PrintTicker* ticker)
+{
+    return sheetsOfPages(layoutDocument(doc, metrics, width, height, ticker), 1);
+}
+
+std::vector<Sheet> fittedSheetsOf(const PrintDocument& doc, const PrintMetrics& metrics, double width, double height,
+                                  PrintTicker* ticker)
+{
+    const FittedDocument fitted = fitDocument(doc, metrics, width, height, ticker);
+    return sheetsOfPages(fitted.pages, fitted.scale);
 }
 
 namespace {

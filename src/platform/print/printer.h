@@ -143,6 +143,8 @@ struct PlacedRun {
     double x = 0;
     PrintFont font;
     QString text;
+    int statement = -1; // where the text comes from: its statement among the document's lines,
+    int item = -1;      // and its item there
 };
 
 struct PlacedLine {
@@ -164,6 +166,30 @@ using PlacedPage = std::vector<PlacedLine>;
 // the left margin; a page holds at least one line.
 std::vector<PlacedPage> layoutDocument(const PrintDocument& doc, const PrintMetrics& metrics,
                                        double pageWidth, double pageHeight, PrintTicker* ticker = nullptr);
+
+// A document as it prints on a page of the given size. When the columns that its Tabs place
+// need more than the page's width, the whole document is drawn smaller by one factor, the same
+// on every page, so that they fit (as a print dialog fits a page to its paper): it is laid out on
+// a page 1/scale times as wide and as high, and drawn at scale. The columns' need is where the
+// texts of the lines that hold a Tab end, laid out without an edge: each whole, save the last of
+// its line, of which its first word (the rest may go on below, at its column); and a heading
+// (a text that ends its line and that no text above stands over) needs only to start on the page,
+// as it may go on below its line where nothing reads as its. Rules, which end at the margin,
+// need nothing; nor do lines without a Tab, which go on at the left margin. The factor is never
+// below kSmallestPrintScale: on a page narrower still the document is laid out at that factor
+// as any document is on too narrow a page.
+inline constexpr double kSmallestPrintScale = 0.4;
+struct FittedDocument {
+    double scale = 1; // the factor the pages are drawn at, 1 when the columns fit as they are
+    double width = 0; // the page laid out on, in the units of the metrics before the factor
+    double height = 0;
+    std::vector<PlacedPage> pages;
+};
+// The width the columns of the document need (above), in the units of the metrics. Both tell
+// the ticker as layoutDocument does.
+double columnsWidth(const PrintDocument& doc, const PrintMetrics& metrics, PrintTicker* ticker = nullptr);
+FittedDocument fitDocument(const PrintDocument& doc, const PrintMetrics& metrics, double pageWidth, double pageHeight,
+                           PrintTicker* ticker = nullptr);
 
 // ---- pages of headings and tables ----------------------------------------------------------
 
@@ -222,6 +248,7 @@ struct SheetLine {
 struct Sheet {
     std::vector<SheetText> texts;
     std::vector<SheetLine> lines;
+    double scale = 1; // drawn that many times its size: the texts' places and sizes, the lines'
 };
 
 // The sheets a document prints on, its printable area width x height in the units of the
@@ -230,6 +257,11 @@ struct Sheet {
 // with its half width on either side. Texts of blanks only are left out: they print nothing.
 std::vector<Sheet> sheetsOf(const PrintDocument& doc, const PrintMetrics& metrics, double width, double height,
                             PrintTicker* ticker = nullptr);
+
+// The same sheets fitted to the width (fitDocument): each sheet's scale is the document's factor,
+// its texts placed within width/scale x height/scale. What the printer prints.
+std::vector<Sheet> fittedSheetsOf(const PrintDocument& doc, const PrintMetrics& metrics, double width, double height,
+                                  PrintTicker* ticker = nullptr);
 
 // A page document: each page starts a sheet of its own and goes on to the next sheets when it
 // is longer. Paragraphs and table cells wrap within their width; a table that goes on to the

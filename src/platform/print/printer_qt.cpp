@@ -895,6 +895,8 @@ DrawResult drawSheets(const std::vector<Sheet>& sheets, const DeviceMetrics& met
         const Sheet& sheet = sheets[i];
         painter.resetTransform();
         painter.translate(origin); // the sheet's texts are placed from the printed area's corner
+        if (sheet.scale != 1)
+            painter.scale(sheet.scale, sheet.scale); // a sheet fitted to its paper
         painter.setPen(text);
         const PrintFont* current = nullptr;
         for (const SheetText& t : sheet.texts) {
@@ -1192,7 +1194,7 @@ public:
         return printThrough(
             doc.title(),
             [&](const PrintMetrics& metrics, QSizeF area, double, PrintTicker& ticker) {
-                return sheetsOf(doc, metrics, area.width(), area.height(), &ticker);
+                return fittedSheetsOf(doc, metrics, area.width(), area.height(), &ticker);
             },
             progress_, lookup_.get());
     }

@@ -774,6 +774,7 @@ void TestFrmMyRatios::printout()
     QCOMPARE(program.printer.documents().size(), std::size_t(1));
     QVERIFY(program.dialogs.prompts().empty());
     KIV_VERIFY_WORDS_WHOLE(program.printer.last()); // on any paper
+    KIV_VERIFY_TABLES_KEPT(program.printer.last()); // each figure on its line, under its column, on any paper
     const QStringList lines = program.printer.last().textLines();
     QCOMPARE(lines.size(), 50);
     QCOMPARE(lines[0], (kiv::LoadResString(62 + language) + u" 201"_s).leftJustified(64) + w.lblRevenue->text());

@@ -367,6 +367,7 @@ void TestFrmMyRatiosV3::frenchPrintoutOnPaper()
     QCOMPARE(program.printer.documents().size(), std::size_t(1));
     QVERIFY(program.printer.last().textLines().join(u'\n').contains(u"Quincailleries"_s));
     KIV_VERIFY_WORDS_WHOLE(program.printer.last());
+    KIV_VERIFY_TABLES_KEPT(program.printer.last()); // each figure on its line, under its column, on any paper
 }
 
 // A quartile column without a value, or an edition that lacks one: one message naming them, an
@@ -505,6 +506,7 @@ void TestFrmMyRatiosV3::printout()
     const QStringList lines = program.printer.documents()[0].textLines();
     QCOMPARE(program.printer.documents()[1].textLines(), lines);
     KIV_VERIFY_WORDS_WHOLE(program.printer.documents()[0]); // on any paper
+    KIV_VERIFY_TABLES_KEPT(program.printer.documents()[0]); // each figure on its line, under its column, on any paper
     QCOMPARE(lines[0], u"Industry 401"_s + QString(47, u' ') + u"Revenue under $5 million, Reference year 1997, 1998, 1999"_s);
     QCOMPARE(lines[2], u"Hardware stores"_s);
     QCOMPARE(lines[4], u"SICE"_s + QString(10, u' ') + u"6411"_s);

@@ -166,6 +166,7 @@ void TestOneYearPrintout::recordedLines()
     QCOMPARE(program.printer.documents().size(), std::size_t(2));
     const kiv::PrintDocument& doc = program.printer.documents()[0];
     KIV_VERIFY_WORDS_WHOLE(doc); // on any paper
+    KIV_VERIFY_TABLES_KEPT(doc); // each figure on its line, under its column, on any paper
     QStringList recorded;
     for (const kiv::PrintLine& line : doc.lines()) {
         recorded << describe(line);

@@ -601,6 +601,7 @@ void TestFrmMyValuesV3::printout()
     w.cmdPrint->click();
     QCOMPARE(program.printer.documents().size(), std::size_t(1));
     KIV_VERIFY_WORDS_WHOLE(program.printer.last()); // on any paper
+    KIV_VERIFY_TABLES_KEPT(program.printer.last()); // each figure on its line, under its column, on any paper
     const QStringList lines = program.printer.last().textLines();
     Texts texts;
     for (int i = 0; i < kAmountCount; ++i)

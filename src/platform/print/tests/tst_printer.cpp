@@ -246,6 +246,9 @@ private Q_SLOTS:
     void recordingPrinterFailure();
     void noPrinterInstalled();
     void printToPdf();
+    void fitToWidth_data();
+    void fitToWidth();
+    void fittedToPdf();
     void pdfFolderUnavailable_data();
     void pdfFolderUnavailable();
     void pagesToPdf();
@@ -440,6 +443,116 @@ void TstPrinter::printToPdf()
     QVERIFY(QFileInfo(outcome.pdfPath).size() > 0);
     QCOMPARE(kivtest::readFile(outcome.pdfPath), firstBytes);
     QVERIFY(program.dialogs.last().text.endsWith(second.pdfPath));
+}
+
+void TstPrinter::fitToWidth_data()
+{
+    QTest::addColumn<double>("width");
+    QTest::addColumn<double>("scale");
+    QTest::newRow("the columns fit: as it is") << 40.0 << 1.0;
+    QTest::newRow("just wide enough") << 20.0 << 1.0;
+    QTest::newRow("half as wide") << 10.0 << 0.5;
+    QTest::newRow("narrower than the smallest factor") << 4.0 << kiv::kSmallestPrintScale;
+    QTest::newRow("no page width") << 0.0 << 1.0;
+}
+
+// A document whose columns need more than the page is drawn smaller by one factor, so that each
+// figure keeps its item's line and its column; what fits, and prose and rules, change nothing.
+void TstPrinter::fitToWidth()
+{
+    QFETCH(double, width);
+    QFETCH(double, scale);
+    const kiv::FixedPitchMetrics metrics; // Tab(n) at n - 1
+    PrintDocument doc;
+    doc.print({Tab(10), QStringLiteral("Firm"), Tab(20), QStringLiteral("worse than _%")}); // a heading may go on below
+    doc.print({QStringLiteral("Name"), Tab(10), QStringLiteral("12"), Tab(20), QStringLiteral("75")});
+    doc.print({QStringLiteral("A line of prose without a column, which goes on at the left margin")});
+    doc.print({QString(80, u'-')});
+    doc.print({QStringLiteral("Last"), Tab(10), QStringLiteral("3"), Tab(20), QStringLiteral("7")});
+    // The columns need the heading's first character, and each figure at its column or, the last
+    // of its line, moved left to end at the margin a blank clear of the one before; the prose
+    // and the rule need nothing.
+    QCOMPARE(kiv::columnsWidth(doc, metrics), 20.0);
+
+    const kiv::FittedDocument fitted = kiv::fitDocument(doc, metrics, width, 6);
+    QCOMPARE(fitted.scale, scale);
+    QCOMPARE(fitted.width, width / scale);
+    QCOMPARE(fitted.height, 6 / scale);
+    const auto lines = [](const std::vector<kiv::PlacedPage>& pages) {
+        QStringList out;
+        for (const kiv::PlacedPage& page : pages) {
+            for (const kiv::PlacedLine& line : page) {
+                QString s;
+                for (const kiv::PlacedRun& run : line.runs)
+                    s += QStringLiteral("%1@%2 ").arg(run.text).arg(run.x);
+                out << s;
+            }
+            out << QStringLiteral("--");
+        }
+        return out;
+    };
+    QCOMPARE(lines(fitted.pages), lines(kiv::layoutDocument(doc, metrics, width / scale, 6 / scale)));
+    if (scale == 1)
+        QCOMPARE(lines(fitted.pages), lines(kiv::layoutDocument(doc, metrics, width, 6)));
+    if (width == 10) { // the figures on their items' lines, at their columns
+        const QStringList laid = lines(fitted.pages);
+        QVERIFY2(laid.contains(u"Name@0 12@9 75@18 "_s), qPrintable(laid.join(u" | ")));
+        QVERIFY2(laid.contains(u"Last@0 3@9 7@19 "_s), qPrintable(laid.join(u" | ")));
+    }
+    // The sheets the printer draws carry the factor; their texts lie within the page it makes.
+    const std::vector<kiv::Sheet> sheets = kiv::fittedSheetsOf(doc, metrics, width, 6);
+    QVERIFY(!sheets.empty());
+    for (const kiv::Sheet& sheet : sheets) {
+        QCOMPARE(sheet.scale, scale);
+        for (const kiv::SheetText& t : sheet.texts)
+            QVERIFY2(width == 0 || t.x + t.text.trimmed().size() <= width / scale + 1e-9, qPrintable(t.text));
+    }
+    for (const kiv::Sheet& sheet : kiv::sheetsOf(doc, metrics, width, 6))
+        QCOMPARE(sheet.scale, 1.0);
+}
+
+// Printed to a PDF file (Letter, a quarter inch all round), columns wider than the page are drawn
+// smaller: each figure at its column, on its item's line, within the page.
+void TstPrinter::fittedToPdf()
+{
+    kivtest::Program program;
+    TempHome home;
+    PrintDocument doc(QStringLiteral("Wide columns"));
+    doc.setFontName(QStringLiteral("Times New Roman"));
+    doc.print({QStringLiteral("Heading"), Tab(150), QStringLiteral("Far")});
+    doc.print({QStringLiteral("Item"), Tab(150), QStringLiteral("1234.56")});
+    doc.print({QStringLiteral("Next"), Tab(20), QStringLiteral("Near"), Tab(150), QStringLiteral("99")});
+    kiv::QtPrinter printer(kiv::QtPrinter::Target::PdfOnly);
+    program.dialogs.answer(kiv::vbOK);
+    const auto outcome = printer.print(doc);
+    QCOMPARE(outcome.status, kiv::PrintOutcome::Status::SavedAsPdf);
+
+    const QHash<QString, kivtest::PdfWord> words = [&] {
+        QHash<QString, kivtest::PdfWord> out;
+        for (const kivtest::PdfWord& w : kivtest::pdfWords(outcome.pdfPath))
+            out.insert(w.text, w);
+        return out;
+    }();
+    for (const QString& w : {u"Heading"_s, u"Far"_s, u"Item"_s, u"1234.56"_s, u"Next"_s, u"Near"_s, u"99"_s})
+        QVERIFY2(words.contains(w), qPrintable(w));
+    // Column 150 of Times New Roman 10 (4.01 points a column) is 597 points in: drawn smaller,
+    // every column nearer (column 20 too), the figures under their heading, within the page's
+    // 576 printable points (the last of a line ends at the margin when it must).
+    const double scale = (words[u"Near"_s].x - 18) / (19 * 4.01);
+    QVERIFY2(scale > 0.9 && scale < 0.99, qPrintable(QString::number(scale)));
+    const kivtest::PdfWord& far = words[u"Far"_s];
+    QVERIFY2(far.x > 500, qPrintable(QString::number(far.x)));
+    for (const QString& figure : {u"1234.56"_s, u"99"_s}) {
+        const kivtest::PdfWord& w = words[figure];
+        QVERIFY2(w.x < far.xMax && far.x < w.xMax, qPrintable(figure));
+        QVERIFY2(w.xMax <= 612 - 18 + 0.5, qPrintable(QString::number(w.xMax)));
+    }
+    for (const auto& [item, figure] : {std::pair{u"Heading"_s, u"Far"_s}, std::pair{u"Item"_s, u"1234.56"_s}, std::pair{u"Next"_s, u"99"_s}}) {
+        QCOMPARE(words[figure].page, words[item].page);
+        QVERIFY2(qAbs(words[figure].y - words[item].y) < 1, qPrintable(figure));
+    }
+    QVERIFY(words[u"Item"_s].y > words[u"Heading"_s].y);
+    QVERIFY(words[u"Next"_s].y > words[u"Item"_s].y);
 }
 
 void TstPrinter::pdfFolderUnavailable_data()
