@@ -30,6 +30,7 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <algorithm>
 #include <thread>
 #include <vector>
 
@@ -294,12 +295,14 @@ QByteArray isolated(const QString& path, const QString* table)
     char buffer[65536];
     for (;;) {
         const qint64 left = stallLimit - sinceProgress.elapsed();
-        if (left <= 0) {
+        // Past the limit, one last look at the pipe: what came while this thread did not run (a
+        // busy machine, the windows' events) is progress all the same.
+        pollfd p{fds[0], POLLIN, 0};
+        const int r = ::poll(&p, 1, static_cast<int>(std::clamp<qint64>(left, 0, kSliceMs)));
+        if (r == 0 && left <= 0) {
             stalled = true;
             break;
         }
-        pollfd p{fds[0], POLLIN, 0};
-        const int r = ::poll(&p, 1, static_cast<int>(std::min<qint64>(left, kSliceMs)));
         if (r < 0 && errno != EINTR)
             break;
         if (r > 0) {
