@@ -1,6 +1,6 @@
 # Checks, on a Ninja build tree, what the run command's target kiv_program builds: every file
 # the build writes into the program folder (bin/), and of the programs and libraries the build
-# links only Kiv_2000, Tivmel and the converter that writes the sample data; no test program and
+# links only Kiv_2000, Tivmel, the Access reader and the converter that writes the sample data; no test program and
 # no benchmark.
 #   cmake -DNINJA=<ninja> -DBUILD_DIR=<build tree> -P KivProgramTarget.cmake
 execute_process(COMMAND ${NINJA} -C ${BUILD_DIR} -t targets all
@@ -39,7 +39,7 @@ endforeach()
 
 list(SORT linked)
 list(JOIN linked ", " linked_text)
-set(expected "bin/Kiv_2000, bin/Tivmel, src/platform/db/kiv_csv2db")
+set(expected "bin/Kiv_2000, bin/Tivmel, bin/kiv_access_reader, src/platform/db/kiv_csv2db")
 if(NOT linked_text STREQUAL expected)
   list(APPEND faults "it links ${linked_text} instead of ${expected}")
 endif()

@@ -11,6 +11,8 @@ function(kiv_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;PARTS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE kivtestsupport ${T_LIBS} Qt6::Test)
+  # Every test program reads Access files through the build's reader (test_support.cpp).
+  add_dependencies(${name} kiv_access_reader)
   set(env "QT_QPA_PLATFORM=offscreen"
           "KIV_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
           "KIV_PROGRAM_DIR=${KIV_PROGRAM_DIR}"

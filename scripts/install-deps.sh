@@ -18,7 +18,7 @@ packages=(
   xvfb xauth openbox imagemagick x11-xserver-utils x11-utils xdotool libxcb1-dev
   util-linux
   fusefat fuse3 dosfstools exfat-fuse exfatprogs mount
-  openssh-server openssh-client sshfs
+  openssh-server openssh-client openssh-sftp-server sshfs
 )
 
 missing=()

@@ -8,6 +8,8 @@
 #    Save and Restore of one-year and three-year figures work from the user's data folder and
 #    the next run restores them, another user still sees the delivered zeros, and the
 #    delivered stores stay byte for byte as installed;
+#  - a store of the user's own that is an Access file (carried over from an older installation)
+#    is restored through the Access reader of the installed program folder;
 #  - the build tree's program behaves the same;
 #  - the reminder program names the program folder it is installed in;
 #  - a staged install (DESTDIR) puts the program in the configured folder, and its menu entry
@@ -18,6 +20,7 @@ while [ $# -gt 0 ]; do
   case "$1" in
     --build) build=$2 ;;
     --probe) probe=$2 ;;
+    --fixtures) fixtures=$2 ;;
     --program-subdir) subdir=$2 ;;
     --program-folder) configured_folder=$2 ;;
     --full-bindir) configured_bindir=$2 ;;
@@ -172,6 +175,19 @@ run "$work/run3" "$home2" "$launcher"
 check "another user's one-year Restore gives the delivered zeros" restored "$work/run3" frmMyValues "$(zeros 33)"
 check "another user's three-year Restore gives the delivered zeros" restored "$work/run3" frmMyValuesV3 "$(zeros 27)"
 check "the delivered stores are still untouched" test "$(sums)" = "$delivered_before"
+
+# A user whose own one-year store is an Access file: Restore reads it through the reader in the
+# program folder, and gives its figures.
+home4=$work/home4
+user_dir "$home4"
+user_dir "$home4/.local/share"
+user_dir "$home4/.local/share/kiv_2000"
+cp "$fixtures/jet/saved-one-year.mdb" "$home4/.local/share/kiv_2000/kiv_MyValue_v12.mdb"
+chmod 644 "$home4/.local/share/kiv_2000/kiv_MyValue_v12.mdb"
+run "$work/run4" "$home4" "$launcher"
+check_smoke "$work/run4" "an Access store of the user's own" "$launcher"
+check "the user's own Access store is restored through the installed reader" \
+  test "$(line "$work/run4" 'frmMyValues restored' | cut -d, -f1-3)" = "2846120,1230000,2318400"
 
 # --- The build tree's program: the same road, Restore only (its stores are the build's) ----
 as_user() { "$@"; }

@@ -809,21 +809,15 @@ bool writeFile(const QString& path, const QByteArray& content)
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(content) == content.size();
 }
 
-ReaderSettings::ReaderSettings(std::function<void()> step, int stallLimit)
-    : ReaderSettings(std::function<void(kiv::db::detail::ReadingStage)>([step = std::move(step)](kiv::db::detail::ReadingStage) { step(); }),
-                     stallLimit)
+ReaderSettings::ReaderSettings(std::vector<kiv::db::detail::ReaderStep> steps, int stallLimit)
 {
-}
-
-ReaderSettings::ReaderSettings(std::function<void(kiv::db::detail::ReadingStage)> step, int stallLimit)
-{
-    kiv::db::detail::setReaderStep(std::move(step));
+    kiv::db::detail::setReaderSteps(std::move(steps));
     kiv::db::detail::setReaderStallLimit(stallLimit);
 }
 
 ReaderSettings::~ReaderSettings()
 {
-    kiv::db::detail::setReaderStep({});
+    kiv::db::detail::setReaderSteps({});
     kiv::db::detail::setReaderStallLimit(0);
 }
 
@@ -899,9 +893,16 @@ void runWithFileSystemAnswers(const char* testClass, const QString& library, con
         QVERIFY2(given.contains(word), qPrintable(QStringLiteral("the copy never met the answer \"") + word + u'"'));
 }
 
+QString accessReader()
+{
+    return programDir() + QStringLiteral("/kiv_access_reader");
+}
+
 void setupTestApplication(QApplication& app)
 {
     kiv::setupApplication(app);
+    // The test programs are not in the program folder: they start the build's reader there.
+    kiv::db::detail::setReaderProgram(accessReader());
 }
 
 namespace {

@@ -126,6 +126,10 @@ void useSampleTemplates(const Program& program);
 
 void setupTestApplication(QApplication& app);
 
+// The Access reader of the build's program folder, which every test program starts (set by
+// setupTestApplication).
+QString accessReader();
+
 // The language as the start screen's language buttons set it: gLanguage, the language letter
 // and the name of the industry description column.
 void setLanguage(int language);
@@ -137,14 +141,13 @@ void click(QWidget* control);
 // text, letter case included), press Enter. Fails when the list has no such entry.
 void choose(QComboBox* box, const QString& entry);
 
-// While it lives, the reader of every Access file runs `step` in its child process each time
-// it moves on (before it opens the file, then at every row of the list of tables and of a
-// table; the second form is told which), and is stopped after `stallLimit` ms without progress
-// (0: the program's own limit).
+// While it lives, the reader of every Access file takes these steps as its reading moves on
+// (before it opens the file, then at every row of the list of tables and of a table: see
+// ReaderStep), and is stopped after `stallLimit` ms without progress (0: the program's own
+// limit).
 class ReaderSettings {
 public:
-    explicit ReaderSettings(std::function<void()> step, int stallLimit = 0);
-    explicit ReaderSettings(std::function<void(kiv::db::detail::ReadingStage)> step, int stallLimit = 0);
+    explicit ReaderSettings(std::vector<kiv::db::detail::ReaderStep> steps, int stallLimit = 0);
     ~ReaderSettings();
     ReaderSettings(const ReaderSettings&) = delete;
     ReaderSettings& operator=(const ReaderSettings&) = delete;

@@ -782,10 +782,7 @@ void TestFrmStartup::unusableEdition()
     } else if (content == u"stuck") {
         KIV_REQUIRE_FIXTURES();
         program.addFile(kivtest::jetFixture(u"edition-one-year.mdb"_s), file);
-        stuck.emplace([] {
-            for (;;)
-                ::pause();
-        }, 300);
+        stuck.emplace(std::vector{kiv::db::detail::ReaderStep::stop()}, 300);
     } else if (content == u"none") {
         kiv::OptionButton* vol1 = frmMenuselect().optVol1;
         vol1->setAutoExclusive(false);

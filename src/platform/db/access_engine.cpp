@@ -1,24 +1,28 @@
 // The Access engine: Jet 3 and Jet 4 files read through libmdb, read-only.
 //
 // libmdb trusts the file it reads: a truncated or damaged file can send it past its buffers
-// or round a page chain forever. So the parent checks what it can of the file first (the
-// header page, the page size against the file size), and every read through libmdb runs in a
-// short-lived child process that sends the rows back through a pipe. A child that crashes,
-// fails or hangs ends as a DbError in the parent; the program itself never runs libmdb.
+// or round a page chain forever. So the program checks what it can of the file first (the
+// header page, the page size against the file size), and every read through libmdb runs in the
+// Access reader, a small program of its own (reader/kiv_access_reader.cpp) beside Kiv_2000 in
+// the program folder, started anew for each read, which sends the rows back through a pipe. A
+// reader that crashes, fails or hangs ends as a DbError here; the program itself never runs
+// libmdb. The reader is started with posix_spawn: the new process runs no code of the
+// program's, whose other threads may hold any lock (of the C library, iconv, the locale, the
+// print library) at that moment, and it gets no file of the program's but the pipe.
 //
-// The child tells its progress as it reads, row by row, the rows of the list of tables
+// The reader tells its progress as it reads, row by row, the rows of the list of tables
 // included; one that makes no progress for a while is stopped, however long a large file (or a
-// slow disc) takes to read whole. The child reads the file from the disk in one place, into
-// memory, before libmdb sees it, and tells the parent each time it asks the disk: a child
+// slow disc) takes to read whole. The reader reads the file from the disk in one place, into
+// memory, before libmdb sees it, and tells the program each time it asks the disk: a reader
 // stopped while it waits on the disk is told as a disk that does not answer, one stopped
-// anywhere else as stuck on a damaged file. A stopped child is killed and left to end on its
+// anywhere else as stuck on a damaged file. A stopped reader is killed and left to end on its
 // own (a process waiting on a disk that does not answer ends only when the disk answers): it
-// is reaped later, on a thread of its own, and never waited for. While the parent waits, the
-// program's windows keep repainting and the busy pointer shows.
+// is reaped later, on a thread of its own, and never waited for. While the program waits, its
+// windows keep repainting and the busy pointer shows.
+#include "platform/db/access_reader_protocol.h"
 #include "platform/db/database.h"
 #include "platform/db/engines.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QElapsedTimer>
@@ -26,20 +30,16 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <algorithm>
 #include <thread>
+#include <vector>
 
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <fcntl.h>
-#include <iconv.h>
 #include <poll.h>
-#include <sys/mman.h>
-#include <sys/prctl.h>
-#include <sys/stat.h>
+#include <spawn.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -48,50 +48,51 @@
 #include <glib.h>
 #include <mdbtools.h>
 
+extern char** environ;
+
 namespace kiv::db {
 
 namespace {
 
 using Code = DbError::Code;
+using reader::kDiskByte;
+using reader::kReplyByte;
+using reader::Reply;
+using reader::Tag;
 
-// Texts and memos are converted into buffers of this size; the default (16,384 bytes) cuts
-// long memos short. An Access memo typed by a user holds at most 65,535 characters, which
-// take at most three UTF-8 bytes each.
-constexpr std::size_t kBindSize = 3 * 65536 + 64;
-// How long a read may go without progress before the child is taken for stuck on a damaged
-// file; the child tells its progress at most this often.
+static_assert(static_cast<int>(reader::ErrorCode::CannotOpen) == static_cast<int>(Code::CannotOpen)
+              && static_cast<int>(reader::ErrorCode::NotADatabase) == static_cast<int>(Code::NotADatabase)
+              && static_cast<int>(reader::ErrorCode::NoSuchTable) == static_cast<int>(Code::NoSuchTable)
+              && static_cast<int>(reader::ErrorCode::Other) == static_cast<int>(Code::Other));
+
+// The reader's file name, in the folder of the program's executable.
+constexpr char kReaderName[] = "kiv_access_reader";
+// How long a read may go without progress before the reader is taken for stuck on a damaged
+// file.
 constexpr int kStallLimitMs = 10000;
-constexpr int kProgressEveryMs = 100;
 // A read that lasts longer than this shows the busy pointer and lets the windows repaint, every
 // slice of the wait.
 constexpr int kQuietMs = 100;
 constexpr int kSliceMs = 30;
-// On the pipe, before the reply: a progress byte each time the child has moved on, a disk
-// byte each time it asks the disk for the file (followed by a progress byte when the disk has
-// answered), then the reply byte, after which the reply runs to the end of the pipe.
-constexpr char kProgressByte = 'p';
-constexpr char kDiskByte = 'd';
-// The file is read from the disk in pieces of this size.
-constexpr std::size_t kDiskPiece = 65536;
-constexpr char kReplyByte = 'r';
-// Access allows at most 255 columns in a table.
-constexpr unsigned kMaxColumns = 255;
-
-enum class Reply : qint8 { Error = 1, Tables = 2, Rows = 3 };
-enum class Tag : quint8 { Null = 0, Number = 1, Single = 2, Text = 3 };
 
 // ---- Settings of the reader (tests change them) ----
 
-std::function<void(detail::ReadingStage)>& readerStep()
+std::vector<detail::ReaderStep>& readerSteps()
 {
-    static std::function<void(detail::ReadingStage)> step;
-    return step;
+    static std::vector<detail::ReaderStep> steps;
+    return steps;
 }
 
 int& stallLimitOverride()
 {
     static int ms = 0;
     return ms;
+}
+
+QString& readerProgramOverride()
+{
+    static QString path;
+    return path;
 }
 
 std::function<void(bool)>& busyPointer()
@@ -106,395 +107,40 @@ std::function<void(bool)>& readerWatch()
     return watch;
 }
 
-// ---- In the child: libmdb ----
-
-struct ChildError {
-    Code code;
-    QString detail;
-};
-
-qint64 monotonicMs()
+// The reader beside the running executable (the program folder, which a launcher in bin/ leads
+// to by a link); the one a test names.
+QByteArray readerProgram()
 {
-    timespec t{};
-    ::clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<qint64>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+    if (!readerProgramOverride().isEmpty())
+        return QFile::encodeName(readerProgramOverride());
+    static const QByteArray beside = [] {
+        char self[4096];
+        const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+        QByteArray folder = n > 0 ? QByteArray(self, n) : QByteArray();
+        folder.truncate(folder.lastIndexOf('/') + 1);
+        return folder + kReaderName;
+    }();
+    return beside;
 }
 
-// The child's end of the pipe, and when it last told the parent it moves on.
-int progressPipe = -1;
-qint64 lastProgress = 0;
-
-// Called each time the reading moves on: at the start, then at every row read, of the list of
-// tables as of a table.
-void moveOn(detail::ReadingStage stage)
+// The reader's command line: what to read, and the steps a test added.
+QList<QByteArray> readerArguments(const QString& path, const QString* table)
 {
-    if (readerStep())
-        readerStep()(stage);
-    const qint64 now = monotonicMs();
-    if (progressPipe < 0 || now - lastProgress < kProgressEveryMs)
-        return;
-    lastProgress = now;
-    while (::write(progressPipe, &kProgressByte, 1) < 0 && errno == EINTR) {
+    QList<QByteArray> args{readerProgram(), QByteArray::number(::getpid()), table ? "table" : "tables", QFile::encodeName(path)};
+    if (table)
+        args << table->toUtf8();
+    for (const detail::ReaderStep& step : readerSteps()) {
+        args << "--step";
+        args << QByteArray(reader::kStageNames[static_cast<int>(step.stage)]) + ',' + QByteArray::number(step.first) + ','
+                + QByteArray::number(step.last) + ',' + reader::kActionNames[static_cast<int>(step.action)] + ','
+                + QByteArray::number(step.number) + ',' + QFile::encodeName(step.file);
     }
+    return args;
 }
 
-void sendByte(char byte)
-{
-    if (progressPipe >= 0)
-        while (::write(progressPipe, &byte, 1) < 0 && errno == EINTR) {
-        }
-}
+// ---- Waiting for the reader ----
 
-// A call to the disk, told to the parent before it is made and when it has returned.
-template <class Call>
-auto askDisk(Call call)
-{
-    sendByte(kDiskByte);
-    const auto result = call();
-    sendByte(kProgressByte);
-    lastProgress = monotonicMs();
-    return result;
-}
-
-// The whole file read from the disk into a file in memory, which libmdb then reads in its
-// place; the name under which libmdb opens it. Every read of the disk the child makes is here.
-QByteArray inMemory(const QString& path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = askDisk([&] { return ::open(name.constData(), O_RDONLY | O_CLOEXEC); });
-    if (fd < 0)
-        throw ChildError{Code::CannotOpen, QStringLiteral("the file can't be read (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)))};
-    const int copy = ::memfd_create("kiv-access-file", 0);
-    if (copy < 0) {
-        ::close(fd);
-        throw ChildError{Code::Other, QStringLiteral("the file can't be read: no memory file (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)))};
-    }
-    std::vector<char> piece(kDiskPiece);
-    for (;;) {
-        const ssize_t n = askDisk([&] { return ::read(fd, piece.data(), piece.size()); });
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            const int error = errno;
-            ::close(fd);
-            throw ChildError{Code::CannotOpen, QStringLiteral("the file can't be read (%1)").arg(QString::fromLocal8Bit(std::strerror(error)))};
-        }
-        if (n == 0)
-            break;
-        for (ssize_t at = 0; at < n;) {
-            const ssize_t w = ::write(copy, piece.data() + at, static_cast<size_t>(n - at));
-            if (w < 0 && errno == EINTR)
-                continue;
-            if (w <= 0) {
-                ::close(fd);
-                throw ChildError{Code::Other, QStringLiteral("the file can't be read: no room in memory")};
-            }
-            at += w;
-        }
-    }
-    ::close(fd);
-    return "/proc/self/fd/" + QByteArray::number(copy);
-}
-
-QString entryName(const MdbCatalogEntry* entry)
-{
-    return QString::fromUtf8(entry->object_name, static_cast<qsizetype>(strnlen(entry->object_name, sizeof entry->object_name)));
-}
-
-// Frees a table definition on every way out.
-struct FreeDef {
-    MdbTableDef* d;
-    ~FreeDef() { mdb_free_tabledef(d); }
-};
-
-// Reads the list of tables into mdb->catalog, as mdb_read_catalog(mdb, MDB_TABLE) does, but
-// row by row as progress: the list is itself a table (MSysObjects, at page 2), which on a slow
-// disc takes as long to read as any other. Its rows are counted against the count its definition
-// keeps: a list that lost rows would hide tables, and a page chain that runs in a circle gives
-// rows without end (the count stops one past the kept one).
-void readTableList(MdbHandle* mdb)
-{
-    if (mdb->catalog)
-        mdb_free_catalog(mdb);
-    mdb->catalog = g_ptr_array_new();
-    mdb->num_catalog = 0;
-
-    MdbCatalogEntry list{};
-    list.mdb = mdb;
-    list.object_type = MDB_TABLE;
-    list.table_pg = 2;
-    std::snprintf(list.object_name, sizeof list.object_name, "%s", "MSysObjects");
-    MdbTableDef* def = mdb_read_table(&list);
-    if (!def)
-        throw ChildError{Code::NotADatabase, QStringLiteral("the list of tables can't be read: the file is damaged")};
-    const FreeDef freeDef{def};
-    if (!mdb_read_columns(def) || def->num_cols == 0 || def->num_cols > kMaxColumns)
-        throw ChildError{Code::NotADatabase, QStringLiteral("the list of tables can't be read: the file is damaged")};
-
-    std::vector<char> id(mdb->bind_size + 1, '\0'), name(mdb->bind_size + 1, '\0'), type(mdb->bind_size + 1, '\0'),
-        flags(mdb->bind_size + 1, '\0'), props(mdb->bind_size + 1, '\0');
-    int propsLength = 0;
-    const int propsColumn = mdb_bind_column_by_name(def, const_cast<gchar*>("LvProp"), props.data(), &propsLength);
-    if (mdb_bind_column_by_name(def, const_cast<gchar*>("Id"), id.data(), nullptr) == -1
-        || mdb_bind_column_by_name(def, const_cast<gchar*>("Name"), name.data(), nullptr) == -1
-        || mdb_bind_column_by_name(def, const_cast<gchar*>("Type"), type.data(), nullptr) == -1
-        || mdb_bind_column_by_name(def, const_cast<gchar*>("Flags"), flags.data(), nullptr) == -1 || propsColumn == -1)
-        throw ChildError{Code::NotADatabase, QStringLiteral("the list of tables can't be read: the file is damaged")};
-    auto* propsCol = static_cast<MdbColumn*>(g_ptr_array_index(def->columns, static_cast<guint>(propsColumn - 1)));
-
-    quint32 rows = 0;
-    mdb_rewind_table(def);
-    while (rows <= def->num_rows && mdb_fetch_row(def)) {
-        ++rows;
-        moveOn(detail::ReadingStage::TableList);
-        const long kind = std::strtol(type.data(), nullptr, 10);
-        if (kind != MDB_TABLE)
-            continue;
-        auto* entry = static_cast<MdbCatalogEntry*>(g_malloc0(sizeof(MdbCatalogEntry)));
-        entry->mdb = mdb;
-        std::snprintf(entry->object_name, sizeof entry->object_name, "%s", name.data());
-        entry->object_type = static_cast<int>(kind & 0x7F);
-        entry->table_pg = static_cast<unsigned long>(std::strtol(id.data(), nullptr, 10)) & 0x00FFFFFFUL;
-        entry->flags = static_cast<int>(std::strtol(flags.data(), nullptr, 10));
-        ++mdb->num_catalog;
-        g_ptr_array_add(mdb->catalog, entry);
-        if (propsLength > 0) {
-            std::size_t length = 0;
-            if (void* kkd = mdb_ole_read_full(mdb, propsCol, &length)) {
-                entry->props = mdb_kkd_to_props(mdb, kkd, length);
-                std::free(kkd);
-            }
-        }
-    }
-    if (rows != def->num_rows)
-        throw ChildError{Code::NotADatabase, QStringLiteral("the list of tables is incomplete: the file is damaged")};
-}
-
-class MdbFileHandle {
-public:
-    explicit MdbFileHandle(const QString& path)
-        : mdb_(mdb_open(inMemory(path).constData(), MDB_NOFLAGS))
-    {
-        if (!mdb_)
-            throw ChildError{Code::NotADatabase, QStringLiteral("the file is not a readable Access database")};
-        mdb_set_bind_size(mdb_, kBindSize);
-        mdb_set_boolean_fmt_numbers(mdb_);
-        try {
-            readTableList(mdb_);
-        } catch (...) {
-            mdb_close(mdb_);
-            throw;
-        }
-    }
-    ~MdbFileHandle() { mdb_close(mdb_); }
-    MdbFileHandle(const MdbFileHandle&) = delete;
-    MdbFileHandle& operator=(const MdbFileHandle&) = delete;
-    MdbHandle* get() const { return mdb_; }
-
-    // The user tables of the catalog.
-    std::vector<MdbCatalogEntry*> tables() const
-    {
-        std::vector<MdbCatalogEntry*> list;
-        if (!mdb_->catalog)
-            return list;
-        for (guint i = 0; i < mdb_->catalog->len; ++i) {
-            auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb_->catalog, i));
-            if (entry && entry->object_type == MDB_TABLE && mdb_is_user_table(entry))
-                list.push_back(entry);
-        }
-        return list;
-    }
-
-private:
-    MdbHandle* mdb_;
-};
-
-void listTables(const QString& path, QDataStream& out)
-{
-    MdbFileHandle mdb(path);
-    QStringList names;
-    for (MdbCatalogEntry* e : mdb.tables())
-        names << entryName(e);
-    out << static_cast<qint8>(Reply::Tables) << names;
-}
-
-template <typename T>
-bool rawAt(const MdbHandle* mdb, const MdbColumn* col, T& v)
-{
-    const long start = col->cur_value_start;
-    if (col->cur_value_len < static_cast<int>(sizeof(T)) || start < 0 || start + static_cast<long>(sizeof(T)) > static_cast<long>(mdb->fmt->pg_size))
-        return false;
-    std::memcpy(&v, mdb->pg_buf + start, sizeof(T)); // Access stores little-endian, as this machine
-    return true;
-}
-
-void readTable(const QString& path, const QString& wanted, QDataStream& out)
-{
-    MdbFileHandle file(path);
-    MdbHandle* mdb = file.get();
-    MdbCatalogEntry* entry = nullptr;
-    for (MdbCatalogEntry* e : file.tables())
-        if (sameText(entryName(e), wanted))
-            entry = e;
-    if (!entry)
-        throw ChildError{Code::NoSuchTable, QStringLiteral("the database has no table %1").arg(wanted)};
-    const QString table = entryName(entry);
-
-    MdbTableDef* def = mdb_read_table(entry);
-    if (!def)
-        throw ChildError{Code::NotADatabase, QStringLiteral("the table %1 can't be read: the file is damaged").arg(table)};
-    const FreeDef freeDef{def};
-    if (!mdb_read_columns(def) || def->num_cols == 0 || def->num_cols > kMaxColumns || !def->columns
-        || def->columns->len != def->num_cols)
-        throw ChildError{Code::NotADatabase, QStringLiteral("the columns of the table %1 can't be read: the file is damaged").arg(table)};
-
-    const unsigned n = def->num_cols;
-    QStringList columns;
-    std::vector<MdbColumn*> cols(n);
-    std::vector<std::vector<char>> bound(n);
-    std::vector<int> lengths(n, 0);
-    for (unsigned i = 0; i < n; ++i) {
-        cols[i] = static_cast<MdbColumn*>(g_ptr_array_index(def->columns, i));
-        columns << QString::fromUtf8(cols[i]->name, static_cast<qsizetype>(strnlen(cols[i]->name, sizeof cols[i]->name)));
-        switch (cols[i]->col_type) {
-        case MDB_TEXT:
-        case MDB_MEMO:
-        case MDB_BOOL:
-        case MDB_NUMERIC:
-            bound[i].assign(kBindSize + 1, '\0');
-            mdb_bind_column(def, static_cast<int>(i) + 1, bound[i].data(), &lengths[i]);
-            break;
-        default:
-            break;
-        }
-    }
-
-    std::vector<MdbField> fields(n);
-    QByteArray rowsData;
-    QDataStream rows(&rowsData, QIODevice::WriteOnly);
-    qint32 rowCount = 0;
-    mdb_rewind_table(def);
-    while (mdb_fetch_row(def)) {
-        ++rowCount;
-        moveOn(detail::ReadingStage::TableRow);
-        if (static_cast<quint32>(rowCount) > def->num_rows)
-            throw ChildError{Code::NotADatabase, QStringLiteral("the table %1 gives more rows than its %2: the file is damaged").arg(table).arg(def->num_rows)};
-        bool cracked = false, crackedOk = false;
-        // Null and a zero-length text both bind as an empty text: the row's null mask tells.
-        auto isNull = [&](unsigned i) {
-            if (!cracked) {
-                cracked = true;
-                int start = 0;
-                size_t len = 0;
-                if (def->cur_row > 0 && mdb_find_row(mdb, static_cast<int>(def->cur_row) - 1, &start, &len) == 0)
-                    crackedOk = mdb_crack_row(def, start & 0x1fff, len, fields.data()) >= static_cast<int>(n);
-            }
-            return !crackedOk || fields[i].is_null;
-        };
-        for (unsigned i = 0; i < n; ++i) {
-            const MdbColumn* col = cols[i];
-            switch (col->col_type) {
-            case MDB_TEXT:
-            case MDB_MEMO:
-                if (lengths[i] > 0 || !isNull(i))
-                    rows << static_cast<quint8>(Tag::Text) << QString::fromUtf8(bound[i].data(), lengths[i]);
-                else
-                    rows << static_cast<quint8>(Tag::Null);
-                break;
-            case MDB_BOOL:
-                rows << static_cast<quint8>(Tag::Number) << (bound[i][0] == '1' ? -1.0 : 0.0);
-                break;
-            case MDB_NUMERIC:
-                if (lengths[i] > 0)
-                    rows << static_cast<quint8>(Tag::Number) << QByteArray(bound[i].data(), lengths[i]).toDouble();
-                else
-                    rows << static_cast<quint8>(Tag::Null);
-                break;
-            case MDB_BYTE: {
-                quint8 v;
-                if (rawAt(mdb, col, v))
-                    rows << static_cast<quint8>(Tag::Number) << static_cast<double>(v);
-                else
-                    rows << static_cast<quint8>(Tag::Null);
-                break;
-            }
-            case MDB_INT: {
-                qint16 v;
-                if (rawAt(mdb, col, v))
-                    rows << static_cast<quint8>(Tag::Number) << static_cast<double>(v);
-                else
-                    rows << static_cast<quint8>(Tag::Null);
-                break;
-            }
-            case MDB_LONGINT: {
-                qint32 v;
-                if (rawAt(mdb, col, v))
-                    rows << static_cast<quint8>(Tag::Number) << static_cast<double>(v);
-                else
-                    rows << static_cast<quint8>(Tag::Null);
-                break;
-            }
-            case MDB_MONEY: {
-                qint64 v;
-                if (rawAt(mdb, col, v))
-                    rows << static_cast<quint8>(Tag::Number) << static_cast<double>(v) / 10000.0;
-                else
-                    rows << static_cast<quint8>(Tag::Null);
-                break;
-            }
-            case MDB_FLOAT: {
-                float v;
-                if (rawAt(mdb, col, v))
-                    rows << static_cast<quint8>(Tag::Single) << v;
-                else
-                    rows << static_cast<quint8>(Tag::Null);
-                break;
-            }
-            case MDB_DOUBLE:
-            case MDB_DATETIME: {
-                double v;
-                if (rawAt(mdb, col, v))
-                    rows << static_cast<quint8>(Tag::Number) << v;
-                else
-                    rows << static_cast<quint8>(Tag::Null);
-                break;
-            }
-            default: // binary, OLE objects, replication ids: nothing the program reads
-                rows << static_cast<quint8>(Tag::Null);
-                break;
-            }
-        }
-    }
-    // Jet keeps each table's row count in its definition: fewer rows means pages that could
-    // not be read (a file cut short at a page boundary, a damaged page).
-    if (static_cast<quint32>(rowCount) != def->num_rows)
-        throw ChildError{Code::NotADatabase, QStringLiteral("the table %1 is incomplete (%2 of its %3 rows can be read): the file is damaged")
-                                                 .arg(table)
-                                                 .arg(rowCount)
-                                                 .arg(def->num_rows)};
-    out << static_cast<qint8>(Reply::Rows) << table << columns << rowCount;
-    out.writeRawData(rowsData.constData(), static_cast<int>(rowsData.size()));
-}
-
-bool writeAll(int fd, const QByteArray& data)
-{
-    const char* p = data.constData();
-    qsizetype left = data.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, static_cast<size_t>(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        p += n;
-        left -= n;
-    }
-    return true;
-}
-
-// ---- In the parent ----
-
-// The parent's side of a wait: after a quiet moment, the busy pointer for as long as the wait
+// The caller's side of a wait: after a quiet moment, the busy pointer for as long as the wait
 // lasts, and the windows' paint and timer events every slice (the user's input waits for the
 // end of the read, as it would if nothing were processed).
 class ReaderWait {
@@ -527,7 +173,7 @@ private:
     bool busy_ = false;
 };
 
-// A child process, killed on every way out of the parent's wait but its end.
+// A reader process, killed on every way out of the wait but its end.
 class Child {
 public:
     explicit Child(pid_t pid)
@@ -541,7 +187,7 @@ public:
     }
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;
-    // Kills it, and leaves it to end on its own: a child that waits on a disk ends only when
+    // Kills it, and leaves it to end on its own: a reader that waits on a disk ends only when
     // the disk answers. A thread of its own waits for that end.
     void stop()
     {
@@ -552,7 +198,7 @@ public:
         }).detach();
         pid_ = 0;
     }
-    // Waits for the end of a child that has closed its end of the pipe; its status.
+    // Waits for the end of a reader that has closed its end of the pipe; its status.
     int reap()
     {
         int status = 0;
@@ -582,73 +228,81 @@ struct ReaderRunning {
     ReaderRunning& operator=(const ReaderRunning&) = delete;
 };
 
-// Runs the work in a child process and returns what it wrote; throws DbError when the child
-// doesn't end normally or stops making progress.
-QByteArray isolated(const QString& path, const std::function<void(QDataStream&)>& work)
+// Starts the reader with its standard output on `pipeEnd`, its input and errors on /dev/null
+// (libmdb tells of every damaged page there; the DbError says it once), no other file of the
+// program's, every signal at its default and none blocked.
+struct Started {
+    pid_t pid = 0;
+    int error = 0; // of posix_spawn
+};
+
+Started startReader(const QList<QByteArray>& args, int pipeEnd)
+{
+    std::vector<char*> argv;
+    for (const QByteArray& a : args)
+        argv.push_back(const_cast<char*>(a.constData()));
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&files, pipeEnd, STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclosefrom_np(&files, STDERR_FILENO + 1);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none, all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    pid_t pid = 0;
+    const int error = ::posix_spawn(&pid, argv[0], &files, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&files);
+    return Started{error == 0 ? pid : 0, error};
+}
+
+// Runs the reader on the file (one table, or the list of tables) and returns its reply;
+// throws DbError when the reader doesn't end normally or stops making progress.
+QByteArray isolated(const QString& path, const QString* table)
 {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0)
         throw DbError(Code::Other, path, QStringLiteral("the file can't be read: no pipe (%1)").arg(QString::fromLocal8Bit(std::strerror(errno))));
-    const pid_t parent = ::getpid();
-    const pid_t pid = ::fork();
-    if (pid < 0) {
-        const int err = errno;
-        ::close(fds[0]);
-        ::close(fds[1]);
-        throw DbError(Code::Other, path, QStringLiteral("the file can't be read: no process (%1)").arg(QString::fromLocal8Bit(std::strerror(err))));
-    }
-    if (pid == 0) {
-        // The child: a fault ends it quietly; its end is the parent's to judge. It ends with
-        // the parent too, stuck or not.
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (::getppid() != parent)
-            ::_exit(4);
-        for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
-            std::signal(sig, SIG_DFL);
-        std::signal(SIGPIPE, SIG_IGN);
-        ::close(fds[0]);
-        // libmdb tells of every damaged page on the standard error; the parent's DbError says it once.
-        if (const int null = ::open("/dev/null", O_WRONLY); null >= 0)
-            ::dup2(null, STDERR_FILENO);
-        progressPipe = fds[1];
-        lastProgress = 0;
-        moveOn(detail::ReadingStage::Start);
-        QByteArray data(1, kReplyByte);
-        {
-            QDataStream out(&data, QIODevice::WriteOnly | QIODevice::Append);
-            try {
-                work(out);
-            } catch (const ChildError& e) {
-                data.truncate(1);
-                QDataStream err(&data, QIODevice::WriteOnly | QIODevice::Append);
-                err << static_cast<qint8>(Reply::Error) << static_cast<qint32>(e.code) << e.detail;
-            } catch (...) {
-                ::_exit(3);
-            }
-        }
-        ::_exit(writeAll(fds[1], data) ? 0 : 2);
-    }
+    const QList<QByteArray> args = readerArguments(path, table);
+    const Started started = startReader(args, fds[1]);
     ::close(fds[1]);
-    Child child(pid);
+    if (started.error != 0) {
+        ::close(fds[0]);
+        throw DbError(Code::Other, path,
+                      QStringLiteral("the file can't be read: the program's Access reader %1 can't be started (%2)")
+                          .arg(QFile::decodeName(args.front()), QString::fromLocal8Bit(std::strerror(started.error))));
+    }
+    Child child(started.pid);
     const ReaderRunning running;
     ReaderWait wait;
     const int stallLimit = stallLimitOverride() > 0 ? stallLimitOverride() : kStallLimitMs;
     QByteArray data;
+    bool heard = false;   // the reader has started
     bool replied = false;
     QElapsedTimer sinceProgress;
     sinceProgress.start();
     bool stalled = false;
-    bool onDisk = false; // the child waits for the disk's answer
-    bool ended = false;  // the child closed its end of the pipe
+    bool onDisk = false; // the reader waits for the disk's answer
+    bool ended = false;  // the reader closed its end of the pipe
     char buffer[65536];
     for (;;) {
         const qint64 left = stallLimit - sinceProgress.elapsed();
-        if (left <= 0) {
+        // Past the limit, one last look at the pipe: what came while this thread did not run (a
+        // busy machine, the windows' events) is progress all the same.
+        pollfd p{fds[0], POLLIN, 0};
+        const int r = ::poll(&p, 1, static_cast<int>(std::clamp<qint64>(left, 0, kSliceMs)));
+        if (r == 0 && left <= 0) {
             stalled = true;
             break;
         }
-        pollfd p{fds[0], POLLIN, 0};
-        const int r = ::poll(&p, 1, static_cast<int>(std::min<qint64>(left, kSliceMs)));
         if (r < 0 && errno != EINTR)
             break;
         if (r > 0) {
@@ -660,6 +314,7 @@ QByteArray isolated(const QString& path, const std::function<void(QDataStream&)>
                 break;
             }
             if (n > 0) {
+                heard = true;
                 sinceProgress.restart();
                 qsizetype at = 0;
                 while (!replied && at < n) {
@@ -683,21 +338,44 @@ QByteArray isolated(const QString& path, const std::function<void(QDataStream&)>
         throw DbError(Code::Other, path, QStringLiteral("the file can't be read: the reader's answer was lost"));
     }
     const int status = child.reap();
+    if (!heard)
+        throw DbError(Code::Other, path,
+                      QStringLiteral("the file can't be read: the program's Access reader %1 ended as it started (%2)")
+                          .arg(QFile::decodeName(args.front()),
+                               WIFEXITED(status) ? QStringLiteral("exit status %1").arg(WEXITSTATUS(status))
+                                                 : QStringLiteral("signal %1").arg(WTERMSIG(status))));
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !replied)
         throw DbError(Code::NotADatabase, path, QStringLiteral("the file can't be read: it is damaged or not a complete Access database"));
     return data;
 }
 
-// Reads the reply's header; throws the child's error.
+// A text of the reply: UTF-8, as libmdb gives it.
+QString readText(QDataStream& in)
+{
+    QByteArray bytes;
+    in >> bytes;
+    return QString::fromUtf8(bytes);
+}
+
+QStringList readTexts(QDataStream& in)
+{
+    quint32 count = 0;
+    in >> count;
+    QStringList texts;
+    for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i)
+        texts << readText(in);
+    return texts;
+}
+
+// Reads the reply's header; throws the reader's error.
 void checkReply(QDataStream& in, Reply expected, const QString& path)
 {
     qint8 kind = 0;
     in >> kind;
     if (static_cast<Reply>(kind) == Reply::Error) {
         qint32 code = 0;
-        QString detail;
-        in >> code >> detail;
-        throw DbError(static_cast<Code>(code), path, detail);
+        in >> code;
+        throw DbError(static_cast<Code>(code), path, readText(in));
     }
     if (static_cast<Reply>(kind) != expected || in.status() != QDataStream::Ok)
         throw DbError(Code::Other, path, QStringLiteral("the file can't be read: the reader gave no answer"));
@@ -720,14 +398,18 @@ public:
     {
         if (!hasTable(table))
             throw DbError(Code::NoSuchTable, path_, QStringLiteral("the database has no table %1").arg(table));
-        const QString path = path_;
-        const QByteArray data = isolated(path_, [path, table](QDataStream& out) { readTable(path, table, out); });
+        // The reader is given the name as the file stores it (the last of the list that matches).
+        QString stored;
+        for (const QString& name : tables_)
+            if (sameText(name, table))
+                stored = name;
+        const QByteArray data = isolated(path_, &stored);
         QDataStream in(data);
         checkReply(in, Reply::Rows, path_);
-        QString name;
-        QStringList columns;
+        const QString name = readText(in);
+        const QStringList columns = readTexts(in);
         qint32 count = 0;
-        in >> name >> columns >> count;
+        in >> count;
         std::vector<std::vector<Value>> rows;
         rows.reserve(static_cast<std::size_t>(std::max(0, count)));
         for (qint32 r = 0; r < count && in.status() == QDataStream::Ok; ++r) {
@@ -749,12 +431,9 @@ public:
                     row.push_back(Value::number(v, true));
                     break;
                 }
-                case Tag::Text: {
-                    QString s;
-                    in >> s;
-                    row.push_back(Value::text(s));
+                case Tag::Text:
+                    row.push_back(Value::text(readText(in)));
                     break;
-                }
                 default:
                     row.push_back(Value::null());
                     break;
@@ -801,9 +480,14 @@ void checkHeader(const QString& path)
 
 namespace detail {
 
-void setReaderStep(std::function<void(ReadingStage)> step)
+void setReaderSteps(std::vector<ReaderStep> steps)
 {
-    readerStep() = std::move(step);
+    readerSteps() = std::move(steps);
+}
+
+void setReaderProgram(const QString& path)
+{
+    readerProgramOverride() = path;
 }
 
 void setReaderStallLimit(int milliseconds)
@@ -836,14 +520,12 @@ std::shared_ptr<Database> openAccess(const QString& path, bool readOnly)
     if (!readOnly)
         throw DbError(Code::ReadOnly, path, QStringLiteral("Access databases are read-only here: the file can't be opened for writing"));
     checkHeader(path);
-    // Loaded once here, the character-set converters are there already in every child.
-    if (iconv_t cd = iconv_open("UTF-8", "UCS-2LE"); cd != reinterpret_cast<iconv_t>(-1))
-        iconv_close(cd);
-    const QByteArray data = isolated(path, [path](QDataStream& out) { listTables(path, out); });
+    const QByteArray data = isolated(path, nullptr);
     QDataStream in(data);
     checkReply(in, Reply::Tables, path);
-    QStringList tables;
-    in >> tables;
+    const QStringList tables = readTexts(in);
+    if (in.status() != QDataStream::Ok)
+        throw DbError(Code::Other, path, QStringLiteral("the file can't be read: the reader gave no answer"));
     return std::make_shared<AccessDatabase>(path, tables);
 }
 

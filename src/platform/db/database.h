@@ -10,8 +10,9 @@
 //
 // Every failure is a DbError naming the file: a missing or unreadable file, one that is
 // neither kind of database, a truncated or damaged one, a missing table or column. An Access
-// file is read in a short-lived child process, so a damaged file that would derail libmdb
-// ends that process only, and the caller gets a DbError.
+// file is read by the Access reader, a small program beside the executable started anew for
+// each read, so a damaged file that would derail libmdb ends that process only, and the caller
+// gets a DbError.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -160,7 +161,7 @@ public:
     virtual std::shared_ptr<Snapshot> openSnapshot(const QString& table) = 0;
 };
 
-// While an Access file is read (in its child process, see above) the caller waits: past a
+// While an Access file is read (by the Access reader, see above) the caller waits: past a
 // moment, the windows keep repainting (paint and timer events only; the user's input waits for
 // the end of the read) and the busy pointer shows, through this function of the program's
 // windowing layer: called with true when the wait begins to show, false when it ends.

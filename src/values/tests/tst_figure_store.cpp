@@ -1016,19 +1016,9 @@ void TestFigureStore::accessStoresThatFail()
     // Each reader leaves a mark in a file of the test's as it starts, then breaks down or stops
     // moving.
     const QByteArray starts = QFile::encodeName(kiv::joinPath(program.folder(), u"reader starts"_s));
-    const kivtest::ReaderSettings failing([starts, stalled](kiv::db::detail::ReadingStage stage) {
-        if (stage != kiv::db::detail::ReadingStage::Start)
-            return;
-        const int fd = ::open(starts.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-        if (fd >= 0) {
-            (void)!::write(fd, "r", 1);
-            ::close(fd);
-        }
-        if (!stalled)
-            ::_exit(3);
-        for (;;)
-            ::pause();
-    }, stallLimit);
+    using kiv::db::detail::ReaderStep;
+    const kivtest::ReaderSettings failing({ReaderStep::mark(QFile::decodeName(starts)), stalled ? ReaderStep::stop() : ReaderStep::exit(3)},
+                                          stallLimit);
     QElapsedTimer clock;
     clock.start();
     const std::optional<Failure> failed = saveOrRestore(store, saving, QStringList(kiv::values3::kAmountCount, u"1"_s)).failed;
@@ -1093,11 +1083,11 @@ void TestFigureStore::diskThatStopsAnswering()
     // the short one of the held rows to sync a store, and that is no stall.
     constexpr int kAnsweringLimitMs = 10000;
     setDiskAnswerLimit(held.isEmpty() ? kAnsweringLimitMs : kLimitMs);
-    const QByteArray holdName = QFile::encodeName(hold);
-    const kivtest::ReaderSettings reader([holdName, held](kiv::db::detail::ReadingStage stage) {
-        if (held == u"reader" && stage == kiv::db::detail::ReadingStage::Start)
-            ::close(::open(holdName.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
-    }, held.isEmpty() ? kAnsweringLimitMs : kLimitMs);
+    using kiv::db::detail::ReaderStep;
+    std::vector<ReaderStep> steps;
+    if (held == u"reader")
+        steps.push_back(ReaderStep::mark(hold));
+    const kivtest::ReaderSettings reader(steps, held.isEmpty() ? kAnsweringLimitMs : kLimitMs);
     if (held == u"first")
         QVERIFY(kivtest::writeFile(hold, "held"));
     // A disk held for good would hold a test of a program that waits on it: it answers again

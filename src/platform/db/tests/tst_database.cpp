@@ -14,8 +14,24 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <atomic>
 #include <cmath>
+#include <thread>
+
+#include <fcntl.h>
+#include <iconv.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
 
 using namespace kiv::db;
 
@@ -70,6 +86,161 @@ std::optional<DbError> readEverything(const QString& path)
     return std::nullopt;
 }
 
+// The live processes whose parent is this one (none that has ended and waits to be reaped),
+// with the program each runs (/proc/<pid>/exe).
+QMap<pid_t, QString> childProcesses()
+{
+    QMap<pid_t, QString> children;
+    const QString self = QString::number(::getpid());
+    for (const QString& entry : QDir(u"/proc"_qs).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const pid_t pid = entry.toInt(&number);
+        if (!number)
+            continue;
+        const QByteArray stat = readAll(u"/proc/%1/stat"_qs.arg(pid));
+        // "pid (name) state ppid ...": the name may hold blanks and parentheses.
+        const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields[1] == self.toLatin1() && fields[0] != "Z")
+            children.insert(pid, QFile::symLinkTarget(u"/proc/%1/exe"_qs.arg(pid)));
+    }
+    return children;
+}
+
+// The state letter of a process (R, S, D, Z ...), empty when it is gone.
+QByteArray processState(pid_t pid)
+{
+    const QByteArray stat = readAll(u"/proc/%1/stat"_qs.arg(pid));
+    return stat.isEmpty() ? QByteArray() : stat.mid(stat.lastIndexOf(')') + 2, 1);
+}
+
+// The running Access readers of this process, but those given.
+QList<pid_t> runningReaders(const QList<pid_t>& but)
+{
+    const QString reader = QFileInfo(kivtest::accessReader()).canonicalFilePath();
+    QList<pid_t> pids;
+    const QMap<pid_t, QString> children = childProcesses();
+    for (auto c = children.begin(); c != children.end(); ++c)
+        if (c.value() == reader && !but.contains(c.key()))
+            pids << c.key();
+    return pids;
+}
+
+// Waits, at most `ms`, for a file to exist.
+bool waitForFile(const QString& path, int ms)
+{
+    for (int waited = 0; waited < ms; waited += 5) {
+        if (QFile::exists(path))
+            return true;
+        ::usleep(5000);
+    }
+    return QFile::exists(path);
+}
+
+void touch(const QString& path)
+{
+    ::close(::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+}
+
+// A folder of the test's served through sshfs by an SFTP server that the test can stop, as a
+// network disk whose server stops answering: a process that waits on it then waits in the
+// kernel, and even SIGKILL ends it only once the server answers again. sshfs talks to the
+// server over a socket pair (its passive mode); no network, no ssh.
+class StoppableDisk {
+public:
+    explicit StoppableDisk(const QString& root)
+        : backing_(root + u"/backing"_qs)
+        , mount_(root + u"/mount"_qs)
+        , log_(root + u"/sshfs.log"_qs)
+    {
+        QDir().mkpath(backing_);
+        QDir().mkpath(mount_);
+    }
+    ~StoppableDisk()
+    {
+        answer();
+        if (sshfs_ > 0) {
+            run({"fusermount3", "-u", "-z", QFile::encodeName(mount_)});
+            end(sshfs_);
+        }
+        if (server_ > 0)
+            end(server_);
+    }
+    StoppableDisk(const StoppableDisk&) = delete;
+    StoppableDisk& operator=(const StoppableDisk&) = delete;
+
+    // Mounts it; the reason when it can't.
+    QString mount()
+    {
+        const QString sshfs = QStandardPaths::findExecutable(u"sshfs"_qs);
+        const QString server = u"/usr/lib/openssh/sftp-server"_qs;
+        if (sshfs.isEmpty() || !QFileInfo(server).isExecutable())
+            return u"sshfs and the SFTP server are needed (packages sshfs and openssh-sftp-server, scripts/install-deps.sh)"_qs;
+        int pair[2];
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0)
+            return u"no socket pair"_qs;
+        server_ = spawn({QFile::encodeName(server)}, pair[0], QByteArray());
+        sshfs_ = spawn({QFile::encodeName(sshfs), "-f", "-o", "passive", "disk:" + QFile::encodeName(backing_), QFile::encodeName(mount_)},
+                       pair[1], QFile::encodeName(log_));
+        ::close(pair[0]);
+        ::close(pair[1]);
+        touch(backing_ + u"/.up"_qs);
+        for (int i = 0; i < 1000 && !QFile::exists(mount_ + u"/.up"_qs); ++i)
+            ::usleep(10000);
+        if (!QFile::exists(mount_ + u"/.up"_qs))
+            return u"sshfs did not mount the folder: "_qs + QString::fromLocal8Bit(readAll(log_));
+        return QString();
+    }
+    QString backing() const { return backing_; }
+    QString mounted() const { return mount_; }
+    // The server stops answering; answers again.
+    void stop() { ::kill(server_, SIGSTOP); }
+    void answer()
+    {
+        if (server_ > 0)
+            ::kill(server_, SIGCONT);
+    }
+
+private:
+    static pid_t spawn(const QList<QByteArray>& args, int io, const QByteArray& log)
+    {
+        std::vector<char*> argv;
+        for (const QByteArray& a : args)
+            argv.push_back(const_cast<char*>(a.constData()));
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        if (io >= 0) {
+            posix_spawn_file_actions_adddup2(&files, io, STDIN_FILENO);
+            posix_spawn_file_actions_adddup2(&files, io, STDOUT_FILENO);
+        }
+        if (!log.isEmpty())
+            posix_spawn_file_actions_addopen(&files, STDERR_FILENO, log.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        pid_t pid = 0;
+        const int error = ::posix_spawnp(&pid, argv[0], &files, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&files);
+        return error == 0 ? pid : 0;
+    }
+    static void run(const QList<QByteArray>& args) { end(spawn(args, -1, QByteArray()), false); }
+    // Waits for a process of the test's to end, 10 s at most, then ends it.
+    static void end(pid_t pid, bool terminate = true)
+    {
+        if (pid <= 0)
+            return;
+        if (terminate)
+            ::kill(pid, SIGTERM);
+        for (int i = 0; i < 1000; ++i) {
+            if (::waitpid(pid, nullptr, WNOHANG) != 0)
+                return;
+            ::usleep(10000);
+        }
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    }
+
+    QString backing_, mount_, log_;
+    pid_t server_ = 0, sshfs_ = 0;
+};
+
 // A window that counts its repaints.
 class PaintCounter : public QWidget {
 public:
@@ -112,6 +283,9 @@ private slots:
     void slowReaderReadsToTheEnd();
     void tableListRowsAreProgress_data();
     void tableListRowsAreProgress();
+    void readerIsAProgramOfItsOwn();
+    void readerTakesNoLockOfTheProgram();
+    void readerThatOutlivesItsStop();
 
     void csvParsing_data();
     void csvParsing();
@@ -577,10 +751,8 @@ void TestDatabase::damagedAccessCopiesFailCleanly()
 void TestDatabase::stuckReaderIsStopped()
 {
     KIV_REQUIRE_FIXTURES();
-    const kivtest::ReaderSettings stuck([] {
-        for (;;)
-            ::pause();
-    });
+    using kiv::db::detail::ReaderStep;
+    const kivtest::ReaderSettings stuck({ReaderStep::stop()});
     PaintCounter window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -621,11 +793,8 @@ void TestDatabase::slowReaderReadsToTheEnd()
     const auto whole = db->openSnapshot(u"KIV_DATA"_qs);
     constexpr int kSlowRows = 20, kRowMs = 100, kStallMs = 1000;
     QVERIFY(whole->rowCount() > kSlowRows);
-    int rows = 0; // counted in each reader's own copy of the program
-    const kivtest::ReaderSettings slow([&rows](ReadingStage stage) {
-        if (stage == ReadingStage::TableRow && ++rows <= kSlowRows)
-            ::usleep(kRowMs * 1000);
-    }, kStallMs);
+    using kiv::db::detail::ReaderStep;
+    const kivtest::ReaderSettings slow({ReaderStep::sleep(ReadingStage::TableRow, 1, kSlowRows, kRowMs)}, kStallMs);
     QElapsedTimer clock;
     clock.start();
     const auto read = db->openSnapshot(u"KIV_DATA"_qs);
@@ -659,17 +828,12 @@ void TestDatabase::tableListRowsAreProgress()
     const QStringList tables = plain->tableNames();
     const auto whole = plain->openSnapshot(u"Category"_qs);
     constexpr int kSlowRows = 20, kRowMs = 100, kStallMs = 1000; // the list has 21 rows
-    int rows = 0; // counted in each reader's own copy of the program
-    const kivtest::ReaderSettings slow([&rows, stuck](ReadingStage stage) {
-        if (stage != ReadingStage::TableList)
-            return;
-        ++rows;
-        if (stuck && rows == 5)
-            for (;;)
-                ::pause();
-        if (rows <= kSlowRows)
-            ::usleep(kRowMs * 1000);
-    }, kStallMs);
+    using kiv::db::detail::ReaderStep;
+    std::vector<ReaderStep> steps;
+    if (stuck) // at the fifth row, after four slow ones
+        steps.push_back(ReaderStep::stop(ReadingStage::TableList, 5));
+    steps.push_back(ReaderStep::sleep(ReadingStage::TableList, 1, kSlowRows, kRowMs));
+    const kivtest::ReaderSettings slow(steps, kStallMs);
     QElapsedTimer clock;
     clock.start();
     if (stuck) {
@@ -691,6 +855,186 @@ void TestDatabase::tableListRowsAreProgress()
     for (int r = 0; r < read->rowCount(); ++r)
         for (int c = 0; c < read->columnNames().size(); ++c)
             QVERIFY(read->value(r, c) == whole->value(r, c));
+}
+
+// The reader is a program of its own, started anew: none of the test program's code or state
+// (its threads, their locks, the libraries it loaded), and none of its files but the pipe, not
+// even one it opened without close-on-exec. Looked at while it waits at its start.
+void TestDatabase::readerIsAProgramOfItsOwn()
+{
+    KIV_REQUIRE_FIXTURES();
+    using kiv::db::detail::ReaderStep;
+    QTemporaryDir gates;
+    QVERIFY(gates.isValid());
+    const QString started = gates.filePath(u"started"_qs), go = gates.filePath(u"go"_qs);
+    const QString leakyFile = gates.filePath(u"the test's own file"_qs);
+    touch(leakyFile);
+    const int leaky = ::open(QFile::encodeName(leakyFile).constData(), O_RDONLY);
+    QVERIFY(leaky >= 0);
+    const kivtest::ReaderSettings gated({ReaderStep::mark(started), ReaderStep::waitFor(go)});
+    QMap<pid_t, QString> children;
+    QStringList files;
+    QByteArray commandLine;
+    const QList<pid_t> before = childProcesses().keys(); // a reader of an earlier test that ends
+    std::thread watcher([&] {
+        if (waitForFile(started, 20000)) {
+            children = childProcesses();
+            for (pid_t pid : before)
+                children.remove(pid);
+            for (auto c = children.begin(); c != children.end(); ++c) {
+                const QString fds = u"/proc/%1/fd"_qs.arg(c.key());
+                for (const QString& fd : QDir(fds).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System))
+                    files << fd + u" "_qs + QFile::symLinkTarget(fds + u'/' + fd);
+                commandLine = readAll(u"/proc/%1/cmdline"_qs.arg(c.key()));
+            }
+        }
+        touch(go);
+    });
+    QElapsedTimer clock;
+    clock.start();
+    const std::optional<DbError> error = readEverything(fixture(u"edition-one-year"_qs));
+    const qint64 took = clock.elapsed();
+    watcher.join();
+    ::close(leaky);
+    QVERIFY2(!error, error ? qPrintable(error->detail()) : "");
+    QVERIFY2(took < 10000, qPrintable(QString::number(took)));
+    QCOMPARE(children.size(), 1);
+    QCOMPARE(children.first(), QFileInfo(kivtest::accessReader()).canonicalFilePath());
+    QVERIFY2(commandLine.startsWith(QFile::encodeName(kivtest::accessReader()) + '\0'), commandLine.constData());
+    // Its input, output and errors, and the pipe to the program.
+    files.sort();
+    QVERIFY2(files.size() == 4, qPrintable(files.join(u", ")));
+    QVERIFY2(files[0] == u"0 /dev/null"_qs && files[1] == u"1 /dev/null"_qs && files[2] == u"2 /dev/null"_qs, qPrintable(files.join(u", ")));
+    QVERIFY2(files[3].startsWith(u"3 "_qs) && files[3].contains(u"pipe:"_qs), qPrintable(files.join(u", ")));
+}
+
+// Another thread of the program holds a lock the reader's code takes (the C library's lock of
+// character-set converters, which libmdb takes as it opens a file) while an Access file is read:
+// the reader, a process of its own, does not wait for it, and the file is read in normal time.
+// The C library reads its list of converters once in a process, so the test runs in a copy of
+// this program started with the tests' character set on that list.
+void TestDatabase::readerTakesNoLockOfTheProgram()
+{
+    KIV_REQUIRE_FIXTURES();
+    if (!qEnvironmentVariableIsSet("KIV_GCONV_HOLD")) {
+        QTemporaryDir converters;
+        QVERIFY(converters.isValid());
+        const QByteArray module = KIV_GCONV_HOLD_MODULE;
+        writeFile(converters.filePath(u"gconv-modules"_qs),
+                  "module KIV-HOLD// INTERNAL " + module + " 1\nmodule INTERNAL KIV-HOLD// " + module + " 1\n");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"GCONV_PATH"_qs, converters.path());
+        env.insert(u"KIV_GCONV_HOLD"_qs, converters.filePath(u"hold"_qs));
+        env.insert(u"KIV_GCONV_HELD"_qs, converters.filePath(u"held"_qs));
+        QProcess copy;
+        copy.setProcessEnvironment(env);
+        copy.setProcessChannelMode(QProcess::MergedChannels);
+        copy.start(QCoreApplication::applicationFilePath(), {u"readerTakesNoLockOfTheProgram"_qs});
+        const bool ended = copy.waitForFinished(60000);
+        if (!ended)
+            copy.kill();
+        copy.waitForFinished(10000);
+        const QByteArray out = copy.readAll();
+        QVERIFY2(ended, ("the copy did not end within 60 s:\n" + out).constData());
+        QVERIFY2(copy.exitStatus() == QProcess::NormalExit && copy.exitCode() == 0
+                     && out.contains("PASS   : TestDatabase::readerTakesNoLockOfTheProgram()"),
+                 out.constData());
+        return;
+    }
+    const QString hold = qEnvironmentVariable("KIV_GCONV_HOLD"), held = qEnvironmentVariable("KIV_GCONV_HELD");
+    touch(hold);
+    std::thread holder([] {
+        const iconv_t converter = ::iconv_open("KIV-HOLD//", "UTF-8");
+        if (converter != reinterpret_cast<iconv_t>(-1))
+            ::iconv_close(converter);
+    });
+    struct Joined {
+        std::thread& t;
+        QString hold;
+        ~Joined()
+        {
+            QFile::remove(hold);
+            t.join();
+        }
+    } joined{holder, hold};
+    QVERIFY2(waitForFile(held, 20000), "the tests' character set was not started");
+    QElapsedTimer clock;
+    clock.start();
+    const std::optional<DbError> error = readEverything(fixture(u"edition-one-year"_qs));
+    const qint64 took = clock.elapsed();
+    qInfo("read in %lld ms while another thread held the lock", took);
+    QVERIFY2(!error, error ? qPrintable(error->detail()) : "");
+    QVERIFY2(took < 5000, qPrintable(QString::number(took)));
+    // The lock was held throughout.
+    QVERIFY(QFile::exists(hold));
+}
+
+// A reader stopped at its limit while it waits on a disk that does not answer outlives its
+// stop: SIGKILL ends it only once the disk answers. The caller is told at the limit all the
+// same, the windows' timers firing while it waits (how often depends on the machine's load),
+// and the reader is reaped once it ends, by no one the caller waits for.
+void TestDatabase::readerThatOutlivesItsStop()
+{
+    KIV_REQUIRE_FIXTURES();
+    if (!QFile::exists(u"/dev/fuse"_qs))
+        QSKIP("this machine has no /dev/fuse: no FUSE disk can be mounted");
+    using kiv::db::detail::ReaderStep;
+    constexpr int kLimitMs = 1000, kTickMs = 20, kHeldMs = 10000;
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString started = root.filePath(u"started"_qs), go = root.filePath(u"go"_qs);
+    StoppableDisk disk(root.path());
+    const QString reason = disk.mount();
+    QVERIFY2(reason.isEmpty(), qPrintable(reason));
+    QVERIFY(QFile::copy(fixture(u"edition-one-year"_qs), disk.backing() + u"/edition.mdb"_qs));
+    const QString path = disk.mounted() + u"/edition.mdb"_qs;
+    QVERIFY(QFileInfo::exists(path));
+
+    // The reader starts, the disk stops answering, and only then does the reader open the file.
+    const kivtest::ReaderSettings gated({ReaderStep::mark(started), ReaderStep::waitFor(go)}, kLimitMs);
+    std::atomic<bool> release = false;
+    std::thread holder([&] {
+        if (waitForFile(started, 20000))
+            disk.stop();
+        touch(go);
+        for (int held = 0; held < kHeldMs && !release; held += 10)
+            ::usleep(10000);
+        disk.answer();
+    });
+    struct Joined {
+        std::thread& t;
+        std::atomic<bool>& release;
+        ~Joined()
+        {
+            release = true;
+            t.join();
+        }
+    } joined{holder, release};
+
+    int ticks = 0;
+    QTimer ticking;
+    QObject::connect(&ticking, &QTimer::timeout, [&ticks] { ++ticks; });
+    ticking.start(kTickMs);
+    const QList<pid_t> before = childProcesses().keys(); // a reader of an earlier test that ends
+    QElapsedTimer clock;
+    clock.start();
+    const std::optional<DbError> error = readEverything(path);
+    const qint64 told = clock.elapsed();
+    const int ticksWhenTold = ticks;
+    const QList<pid_t> readers = runningReaders(before);
+    qInfo("told after %lld ms, %d ticks of %d ms; readers left %d", told, ticksWhenTold, kTickMs, int(readers.size()));
+
+    QVERIFY(error);
+    QCOMPARE(error->code(), DbError::Code::NoAnswer);
+    QCOMPARE(error->file(), path);
+    QVERIFY2(told >= kLimitMs && told < kLimitMs + 3000, qPrintable(QString::number(told)));
+    QVERIFY2(ticksWhenTold > 0, "the windows' timers did not fire while the caller waited");
+    // Killed, the reader still waits on the disk, in the kernel ...
+    QCOMPARE(readers.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(processState(readers.first()), QByteArray("D"), 3000);
+    // ... and once the disk answers, it ends and is reaped.
+    release = true;
+    QTRY_VERIFY_WITH_TIMEOUT(processState(readers.first()).isEmpty(), 10000);
 }
 
 void TestDatabase::csvParsing_data()
