@@ -892,14 +892,18 @@ void TestFigureStore::diskThatStopsAnswering_data()
     QTest::addColumn<bool>("saving");
     QTest::addColumn<QString>("held"); // "" the disk answers; "first": from the first read; "reader": in the reader
     QTest::addColumn<bool>("waits");   // a Save told that it waits, then saved
+    QTest::addColumn<bool>("full");    // the disk, once it answers, has no room for the new store
     for (const bool saving : {false, true}) {
         const char* what = saving ? "Save" : "Restore";
-        QTest::addRow("SQLite store answering, %s", what) << false << saving << QString() << false;
-        QTest::addRow("Access store answering, %s", what) << true << saving << QString() << false;
-        QTest::addRow("SQLite store held, %s", what) << false << saving << u"first"_s << saving;
-        QTest::addRow("Access store held from its first read, %s", what) << true << saving << u"first"_s << saving;
-        QTest::addRow("Access store held in its reader, %s", what) << true << saving << u"reader"_s << false;
+        QTest::addRow("SQLite store answering, %s", what) << false << saving << QString() << false << false;
+        QTest::addRow("Access store answering, %s", what) << true << saving << QString() << false << false;
+        QTest::addRow("SQLite store held, %s", what) << false << saving << u"first"_s << saving << false;
+        QTest::addRow("Access store held from its first read, %s", what) << true << saving << u"first"_s << saving << false;
+        QTest::addRow("Access store held in its reader, %s", what) << true << saving << u"reader"_s << false << false;
     }
+    // A Save told that it waits, whose disk then answers with a failure: that failure is told,
+    // and the store stays as it was.
+    QTest::addRow("SQLite store held, then full, Save") << false << true << u"first"_s << true << true;
 }
 
 void TestFigureStore::diskThatStopsAnswering()
@@ -909,10 +913,17 @@ void TestFigureStore::diskThatStopsAnswering()
     QFETCH(bool, saving);
     QFETCH(QString, held);
     QFETCH(bool, waits);
+    QFETCH(bool, full);
     if (!held.isEmpty() && !kivtest::underFileSystemAnswers()) {
-        kivtest::runWithFileSystemAnswers("TestFigureStore", QStringLiteral(KIV_FS_SHIM_LIBRARY), u"hold-reads"_s, {u"held"_s});
+        if (full)
+            kivtest::runWithFileSystemAnswers("TestFigureStore", QStringLiteral(KIV_FS_SHIM_LIBRARY), u"hold-reads,full-at-sync"_s, {u"held"_s, u"full-at-sync"_s});
+        else
+            kivtest::runWithFileSystemAnswers("TestFigureStore", QStringLiteral(KIV_FS_SHIM_LIBRARY), u"hold-reads"_s, {u"held"_s});
         return;
     }
+    // Room for the test's own files; none from the Save on.
+    if (full)
+        qputenv("KIV_FS_SHIM_SPACE", "1000000000");
     constexpr int kLimitMs = 1000, kTickMs = 20;
     kivtest::Program program;
     const FigureStore& store = kiv::values3::savedFigures();
@@ -943,21 +954,26 @@ void TestFigureStore::diskThatStopsAnswering()
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         QFile::remove(hold);
     });
-    int ticks = 0;
-    QTimer ticking;
-    QObject::connect(&ticking, &QTimer::timeout, [&ticks] { ++ticks; });
-    ticking.start(kTickMs);
+    // The windows' liveness: the moments the timer fired, against the clock. A busy machine may
+    // let fewer ticks through than the clock allows, but never leaves the windows' thread
+    // without one for long.
     QElapsedTimer clock;
+    std::vector<qint64> tickedAt;
+    QTimer ticking;
+    QObject::connect(&ticking, &QTimer::timeout, [&] { tickedAt.push_back(clock.elapsed()); });
+    ticking.start(kTickMs);
     clock.start();
     qint64 told = -1;
-    int ticksWhenTold = 0;
+    std::size_t ticksWhenTold = 0;
     QString waitedFor;
     std::optional<Failure> failed;
     std::optional<QStringList> restored;
+    if (full)
+        qputenv("KIV_FS_SHIM_SPACE", "0");
     if (saving) {
         failed = save(store, figures, [&](const QString& file) {
             told = clock.elapsed();
-            ticksWhenTold = ticks;
+            ticksWhenTold = tickedAt.size();
             waitedFor = file;
             QFile::remove(hold); // the disk answers once Save waits for it
         });
@@ -970,14 +986,23 @@ void TestFigureStore::diskThatStopsAnswering()
     }
     if (told < 0) {
         told = clock.elapsed();
-        ticksWhenTold = ticks;
+        ticksWhenTold = tickedAt.size();
     }
     QFile::remove(hold);
     answersAgain.join();
     QTRY_COMPARE_WITH_TIMEOUT(operationsUnderWay(), 0, 10000);
     setDiskAnswerLimit(0);
     qunsetenv("KIV_FS_SHIM_HOLD");
-    qInfo("told after %lld ms, %d ticks of %d ms", told, ticksWhenTold, kTickMs);
+    // The longest time without a tick until told, from the end of the first moment (kQuietMs,
+    // which any call may take, as long as the windows stand still).
+    constexpr qint64 kQuietMs = 100;
+    qint64 longestGap = 0, last = kQuietMs;
+    for (std::size_t i = 0; i < ticksWhenTold; ++i) {
+        longestGap = std::max(longestGap, tickedAt[i] - last);
+        last = std::max(last, tickedAt[i]);
+    }
+    longestGap = std::max(longestGap, told - last);
+    qInfo("told after %lld ms, %zu ticks of %d ms, at most %lld ms without one", told, ticksWhenTold, kTickMs, longestGap);
 
     if (held.isEmpty()) {
         QVERIFY2(!failed, failed ? qPrintable(failureMessage(*failed, saving, 0, {})) : "");
@@ -990,9 +1015,25 @@ void TestFigureStore::diskThatStopsAnswering()
         return;
     }
     // Told within the limit and a second, the windows' timers firing all along but for the
-    // first moment, which any call may take.
+    // first moment: never a quarter of the limit without a tick (a windows' thread that stood
+    // still for the wait would go the whole limit).
     QVERIFY2(told >= kLimitMs && told < kLimitMs + 1000, qPrintable(QString::number(told)));
-    QVERIFY2(ticksWhenTold >= (kLimitMs - 100) / kTickMs / 3, qPrintable(QString::number(ticksWhenTold)));
+    QVERIFY2(longestGap < kLimitMs / 4, qPrintable(u"%1 ms without a tick"_s.arg(longestGap)));
+    if (full) {
+        qunsetenv("KIV_FS_SHIM_SPACE");
+        QCOMPARE(waitedFor, storePath(store));
+        QVERIFY2(failed, "a Save told that it waits, then refused by a full disk, was told as saved");
+        QCOMPARE(failed->kind, Failure::Kind::WriteFailed);
+        QCOMPARE(failed->file, storePath(store));
+        for (const int language : {0, 1}) {
+            const QString message = failureMessage(*failed, true, language, {});
+            QVERIFY2(message.contains(language == 0 ? u"could not be saved"_s : u"n'ont pas pu être sauvegardées"_s), qPrintable(message));
+            QVERIFY2(message.contains(language == 0 ? u"The figures saved before are kept."_s : u"Les données sauvegardées auparavant sont conservées."_s),
+                     qPrintable(message));
+        }
+        QCOMPARE(readAll(storePath(store)), before);
+        return;
+    }
     if (waits) {
         QCOMPARE(waitedFor, storePath(store));
         for (const int language : {0, 1}) {
