@@ -38,11 +38,15 @@ void windowsGone()
 // (leadsOut), and the question that such a control asks.
 bool letThrough(QObject* receiver, QEvent* event)
 {
+    // The system's input comes to a window first, which hands it on to its widgets: it is judged
+    // there.
+    if (receiver->isWindowType())
+        return true;
     auto* widget = qobject_cast<QWidget*>(receiver);
-    if (event->type() == QEvent::Close)
-        return receiver->isWindowType() || (widget && widget->isWindow());
     if (!widget)
         return false;
+    if (event->type() == QEvent::Close)
+        return widget->isWindow();
     for (QWidget* w = widget; w; w = w->parentWidget())
         if (w->property(kLeadsOut).toBool())
             return true;

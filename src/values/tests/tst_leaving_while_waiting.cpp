@@ -192,6 +192,19 @@ private:
 
 const QStringList kTyped = {u"1500"_s, u"-2.5"_s};
 
+// Input as the system gives it: to the window, which hands it on to the control under the
+// pointer or with the keys.
+void clickOnScreen(QWidget* control)
+{
+    QTest::mouseClick(control->window()->windowHandle(), Qt::LeftButton, {}, control->mapTo(control->window(), control->rect().center()));
+}
+
+void typeOnScreen(QWidget* window, const QString& text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(window->windowHandle(), c.toLatin1());
+}
+
 } // namespace
 
 class TestLeavingWhileWaiting : public QObject {
@@ -237,12 +250,17 @@ void TestLeavingWhileWaiting::copyWhoseSaveWaits(const QString& way, int languag
                 problems << u"the window does not say that Save waits: "_s + (notice ? notice->text() : u"no notice"_s);
             const std::size_t asked = program.dialogs.prompts().size();
             const QStringList typed = boxTexts(w);
+            // Keys and clicks as the system gives them, and as a program driving the controls does.
+            clickOnScreen(w.txtCash);
+            typeOnScreen(&w, u"999"_s);
+            QTest::keyClick(w.windowHandle(), Qt::Key_Delete);
+            QTest::keyClick(w.windowHandle(), Qt::Key_Return);
             typeInto(w.txtCash, u"999"_s);
             QTest::keyClick(w.txtCash, Qt::Key_Return);
-            QTest::keyClick(w.txtCash, Qt::Key_Delete);
-            clickButton(w.cmdCear);
-            clickButton(w.cmdRestore);
-            clickButton(w.cmdSave);
+            for (QWidget* button : std::initializer_list<QWidget*>{w.cmdCear, w.cmdRestore, w.cmdSave}) {
+                clickOnScreen(button);
+                clickButton(button);
+            }
             if (boxTexts(w) != typed)
                 problems << u"the figures changed while Save waits: "_s + boxTexts(w).join(u' ');
             if (program.dialogs.prompts().size() != asked)
@@ -250,9 +268,9 @@ void TestLeavingWhileWaiting::copyWhoseSaveWaits(const QString& way, int languag
             report(u"tried "_s + (problems.isEmpty() ? u"nothing changed"_s : problems.join(u"; "_s)));
             report(u"leaving"_s);
             if (way == u"close box")
-                w.close();
+                w.windowHandle()->close(); // as the window manager asks
             else
-                clickButton(w.cmdQuit);
+                clickOnScreen(w.cmdQuit);
             report(u"not ended"_s);
         });
     };
