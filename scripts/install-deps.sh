@@ -18,6 +18,7 @@ packages=(
   xvfb xauth openbox imagemagick x11-xserver-utils x11-utils xdotool libxcb1-dev
   util-linux
   fusefat fuse3 dosfstools exfat-fuse exfatprogs mount
+  sshfs openssh-sftp-server
 )
 
 missing=()

@@ -37,7 +37,7 @@ struct Saves {
     std::mutex mutex;
     std::condition_variable ended;
     int running = 0;
-    QString waitingFor; // the file of the one that waits past the limit
+    std::shared_ptr<Errand::State> waited; // the one waited for with the windows going on
 };
 
 Saves& saves()
@@ -275,22 +275,29 @@ int underWay()
     return errandsUnderWay();
 }
 
-SaveWaits::SaveWaits(const QString& file)
+SaveWaits::SaveWaits(const Errand& save)
 {
     const std::lock_guard lock(saves().mutex);
-    saves().waitingFor = file;
+    saves().waited = save.state_;
 }
 
 SaveWaits::~SaveWaits()
 {
     const std::lock_guard lock(saves().mutex);
-    saves().waitingFor.clear();
+    saves().waited.reset();
 }
 
 QString saveWaitingFor()
 {
-    const std::lock_guard lock(saves().mutex);
-    return saves().waitingFor;
+    std::shared_ptr<Errand::State> waited;
+    {
+        const std::lock_guard lock(saves().mutex);
+        waited = saves().waited;
+    }
+    if (!waited)
+        return {};
+    const std::lock_guard lock(waited->mutex);
+    return waited->done ? QString() : waited->file;
 }
 
 void waitForSavesUnderWay()

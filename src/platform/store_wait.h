@@ -42,6 +42,7 @@ public:
     struct State;
 
 private:
+    friend class SaveWaits;
     std::shared_ptr<State> state_;
 };
 
@@ -56,17 +57,17 @@ bool onTheWindowsThread();
 // answered since, ...).
 int underWay();
 
-// While a Save waits for its disk past the limit (between its being told and its outcome),
-// this lives: the window says so, the question of Exit tells what becomes of the figures.
+// While a Save is waited for with the windows going on (past the first moment, until its
+// outcome), this lives: the question of Exit tells what becomes of the figures.
 class SaveWaits {
 public:
-    explicit SaveWaits(const QString& file);
+    explicit SaveWaits(const Errand& save);
     ~SaveWaits();
     SaveWaits(const SaveWaits&) = delete;
     SaveWaits& operator=(const SaveWaits&) = delete;
 };
 
-// The file of a Save that waits for its disk past the limit, or nothing.
+// The file that a Save waited for with the windows going on is at, or nothing.
 QString saveWaitingFor();
 
 // At the program's end, once its windows are gone: waits until no Save is under way. A Save

@@ -464,13 +464,16 @@ std::optional<Failure> save(const FigureStore& store, const QStringList& texts, 
         return work();
     auto result = std::make_shared<std::optional<Failure>>();
     storewait::Errand errand(storewait::Kind::Save, firstFile(store), [result, work] { *result = work(); });
-    if (errand.endsInAMoment() || errand.endsWithinTheLimit(answerLimitMs()))
+    if (errand.endsInAMoment())
+        return *result;
+    // The user can leave while the Save is waited for: the question of Exit says what becomes of
+    // the figures then (saved if the disk answers).
+    const storewait::SaveWaits waits(errand);
+    if (errand.endsWithinTheLimit(answerLimitMs()))
         return *result;
     // Past the limit a Save that has begun can't be taken back: the user is told that it waits
     // for the disk, the window says so for as long as it does, and its own outcome is waited
-    // for, however long. The user can leave meanwhile (the question of Exit says what becomes of
-    // the figures then: saved if the disk answers).
-    const storewait::SaveWaits waits(errand.file());
+    // for, however long.
     if (waiting)
         waiting(errand.file());
     errand.waitForTheEnd();

@@ -13,8 +13,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
+#include <mutex>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
@@ -954,15 +957,25 @@ void TestFigureStore::diskThatStopsAnswering()
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         QFile::remove(hold);
     });
-    // The windows' liveness: the moments the timer fired, against the clock. A busy machine may
-    // let fewer ticks through than the clock allows, but never leaves the windows' thread
-    // without one for long.
+    // The windows' liveness: the moments their timer fired, against those of a thread that does
+    // nothing but sleep as long each time. A busy machine lets fewer ticks through than the
+    // clock allows, to both alike; a windows' thread that stood still during the wait has none.
     QElapsedTimer clock;
     std::vector<qint64> tickedAt;
     QTimer ticking;
     QObject::connect(&ticking, &QTimer::timeout, [&] { tickedAt.push_back(clock.elapsed()); });
     ticking.start(kTickMs);
     clock.start();
+    std::mutex sleeperMutex;
+    std::vector<qint64> sleeperWokeAt;
+    std::atomic<bool> sleeping{true};
+    std::thread sleeper([&] {
+        while (sleeping) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(kTickMs));
+            const std::lock_guard lock(sleeperMutex);
+            sleeperWokeAt.push_back(clock.elapsed());
+        }
+    });
     qint64 told = -1;
     std::size_t ticksWhenTold = 0;
     QString waitedFor;
@@ -988,21 +1001,24 @@ void TestFigureStore::diskThatStopsAnswering()
         told = clock.elapsed();
         ticksWhenTold = tickedAt.size();
     }
+    sleeping = false;
+    sleeper.join();
     QFile::remove(hold);
     answersAgain.join();
     QTRY_COMPARE_WITH_TIMEOUT(operationsUnderWay(), 0, 10000);
     setDiskAnswerLimit(0);
     qunsetenv("KIV_FS_SHIM_HOLD");
-    // The longest time without a tick until told, from the end of the first moment (kQuietMs,
-    // which any call may take, as long as the windows stand still).
+    // The ticks and the sleeper's wakings from the end of the first moment (kQuietMs, which any
+    // call may take while the windows stand still) until told.
     constexpr qint64 kQuietMs = 100;
-    qint64 longestGap = 0, last = kQuietMs;
-    for (std::size_t i = 0; i < ticksWhenTold; ++i) {
-        longestGap = std::max(longestGap, tickedAt[i] - last);
-        last = std::max(last, tickedAt[i]);
-    }
-    longestGap = std::max(longestGap, told - last);
-    qInfo("told after %lld ms, %zu ticks of %d ms, at most %lld ms without one", told, ticksWhenTold, kTickMs, longestGap);
+    const auto within = [&](const std::vector<qint64>& moments, std::size_t count) {
+        return static_cast<int>(std::count_if(moments.begin(), moments.begin() + static_cast<std::ptrdiff_t>(count),
+                                              [&](qint64 at) { return at > kQuietMs && at <= told; }));
+    };
+    const int ticksInTheWait = within(tickedAt, ticksWhenTold);
+    const int wakingsInTheWait = within(sleeperWokeAt, sleeperWokeAt.size());
+    qInfo("told after %lld ms, %d ticks of %d ms in the wait, %d wakings of a thread that sleeps as long", told, ticksInTheWait, kTickMs,
+          wakingsInTheWait);
 
     if (held.isEmpty()) {
         QVERIFY2(!failed, failed ? qPrintable(failureMessage(*failed, saving, 0, {})) : "");
@@ -1015,10 +1031,11 @@ void TestFigureStore::diskThatStopsAnswering()
         return;
     }
     // Told within the limit and a second, the windows' timers firing all along but for the
-    // first moment: never a quarter of the limit without a tick (a windows' thread that stood
-    // still for the wait would go the whole limit).
+    // first moment: at least a third as often as the sleeping thread woke, and more than once (a
+    // windows' thread that stood still for the wait fires once at most, when it goes on).
     QVERIFY2(told >= kLimitMs && told < kLimitMs + 1000, qPrintable(QString::number(told)));
-    QVERIFY2(longestGap < kLimitMs / 4, qPrintable(u"%1 ms without a tick"_s.arg(longestGap)));
+    QVERIFY2(ticksInTheWait >= 2 && ticksInTheWait * 3 >= wakingsInTheWait,
+             qPrintable(u"%1 ticks, %2 wakings"_s.arg(ticksInTheWait).arg(wakingsInTheWait)));
     if (full) {
         qunsetenv("KIV_FS_SHIM_SPACE");
         QCOMPARE(waitedFor, storePath(store));
