@@ -6,11 +6,9 @@
 #include "platform/store_wait.h"
 #include "numbers/numbers.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QTimer>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>

@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -419,6 +420,8 @@ void TestLeavingWhileWaiting::noWindowLeftOnTheScreen()
     copy.setProcessEnvironment(env);
     copy.setProcessChannelMode(QProcess::MergedChannels);
     copy.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(QTest::currentTestFunction()) + u':' + QString::fromLatin1(QTest::currentDataTag())});
+    // A test that fails lets the disk answer before it ends the copy, which the disk holds.
+    const auto answersAtTheEnd = qScopeGuard([&disk] { disk.answerAgain(); });
     const auto output = [&] { return (reported(log).join(u'\n') + u"\n---\n"_s + QString::fromLocal8Bit(copy.readAll())); };
     QVERIFY2(!waitForReport(log, u"shown"_s, copy, 60000).isEmpty(), qPrintable(output()));
     QVERIFY2(!(windowsOnTheServer() - before).isEmpty(), "the window is not on the X server");
