@@ -61,6 +61,9 @@ struct Errand::State {
     std::condition_variable ended;
     bool done = false;
     QString file; // the file the work is at (the one a disk may hold up)
+    // When the work began on its thread: a busy machine may be slow to give a thread its first
+    // moment, and that is no disk that does not answer.
+    std::optional<qint64> startedAt;
     // The time of the work spent in Access readers, which keep their own limit: the ones ended,
     // and the start of the one running.
     qint64 inReadersMs = 0;
@@ -199,6 +202,10 @@ Errand::Errand(Kind kind, const QString& file, std::function<void()> work) : sta
     }
     Workers::instance().run([state = state_, work = std::move(work)] {
         current = state.get();
+        {
+            const std::lock_guard lock(state->mutex);
+            state->startedAt = state->clock.elapsed();
+        }
         // An Access store's reader keeps its own limit: its time is not the wait's to judge.
         db::setReaderWatch([s = state.get()](bool running) {
             const std::lock_guard lock(s->mutex);
@@ -239,7 +246,7 @@ bool Errand::endsInAMoment()
 bool Errand::endsWithinTheLimit(int limit)
 {
     State& s = *state_;
-    windowsGoOnUntil(s, [&] { return s.done || (!s.readerSince && s.clock.elapsed() - s.inReadersMs >= limit); });
+    windowsGoOnUntil(s, [&] { return s.done || (s.startedAt && !s.readerSince && s.clock.elapsed() - *s.startedAt - s.inReadersMs >= limit); });
     const std::lock_guard lock(s.mutex);
     return s.done;
 }

@@ -29,10 +29,11 @@ public:
 
     // Waits a moment as any call does, the windows standing still; true when the work ended.
     bool endsInAMoment();
-    // Waits with the windows going on (see the top) until the work ends, true, or until
-    // `limitMs` from the start have passed outside an Access reader, false: a reader keeps its
-    // own limit and its own verdict, and its time is not counted (once its verdict is in, the
-    // work ends at once: no machine is so slow that the wait would cut in first).
+    // Waits with the windows going on (see the top) until the work ends, true, or until the
+    // work has spent `limitMs` on its thread outside an Access reader, false. The time a busy
+    // machine takes to give the work's thread its first moment is not counted, and a reader
+    // keeps its own limit and its own verdict: its time is not counted either (once its verdict
+    // is in, the work ends at once: no machine is so slow that the wait would cut in first).
     bool endsWithinTheLimit(int limitMs);
     // Waits with the windows going on until the work ends, however long that is.
     void waitForTheEnd();
