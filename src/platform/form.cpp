@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QPalette>
 #include <QPointer>
 #include <QRegion>
 #include <QScreen>
@@ -279,6 +281,63 @@ void resetAllForms()
 {
     for (auto it = resets().rbegin(); it != resets().rend(); ++it)
         (*it)();
+}
+
+namespace {
+
+// The line of Form::setNotice: across the window's foot, laid out again as the window's size
+// changes.
+class Notice : public QLabel {
+public:
+    explicit Notice(QWidget* window) : QLabel(window)
+    {
+        setObjectName(QStringLiteral("waitNotice"));
+        setWordWrap(true);
+        setAutoFillBackground(true);
+        setFrameShape(QFrame::Box);
+        setMargin(6);
+        QPalette colours = palette();
+        colours.setColor(QPalette::Window, QColor(255, 255, 225));
+        colours.setColor(QPalette::WindowText, Qt::black);
+        setPalette(colours);
+        window->installEventFilter(this);
+    }
+
+    void place()
+    {
+        const QWidget* window = parentWidget();
+        const int width = window->width();
+        const int height = std::min(heightForWidth(width), window->height());
+        setGeometry(0, window->height() - height, width, height);
+        raise();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == parentWidget() && event->type() == QEvent::Resize && isVisible())
+            place();
+        return false;
+    }
+};
+
+} // namespace
+
+void Form::setNotice(const QString& text)
+{
+    // The only label of that name: the window's own controls are named after their design.
+    auto* notice = static_cast<Notice*>(findChild<QLabel*>(QStringLiteral("waitNotice"), Qt::FindDirectChildrenOnly));
+    if (text.isEmpty()) {
+        if (notice)
+            notice->hide();
+        return;
+    }
+    if (!notice)
+        notice = new Notice(this);
+    notice->setFont(font());
+    notice->setText(text);
+    notice->place();
+    notice->show();
 }
 
 Form::Form(const QString& name, QWidget* parent)

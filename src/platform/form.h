@@ -42,6 +42,9 @@ public:
     void Hide();
     // Position 0 brings the window to the front and makes it active. Runs no handler.
     void ZOrder(int position = 0);
+    // A line across the foot of the window, over its controls, that tells what the program
+    // waits for (a Save waiting for its disk); an empty text takes it away. Named "waitNotice".
+    void setNotice(const QString& text);
     QString Caption() const { return windowTitle(); }
     void setCaption(const QString& caption) { setWindowTitle(caption); }
 

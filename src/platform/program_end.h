@@ -6,11 +6,24 @@ namespace kiv {
 // Thrown by the test end handler so that nothing after End() runs.
 struct ProgramEnded {};
 
-// Stops the program at once: no further handler runs, nothing is saved.
+// Stops the program: no further handler runs, nothing more is saved. Every window goes at once
+// (see setWindowsGone); a Save under way is then waited for, out of sight, so that it ends as
+// the user was told (its figures saved if its disk answers), and the process ends. A Restore
+// or a read still waiting for a disk is not waited for: the process ends around it (the system
+// may keep it until the disk answers, without a window).
 [[noreturn]] void End();
 
 // Replaces what End() does; the handler must not return (it throws or exits).
 // An empty function restores the real end.
 void setEndHandler(std::function<void()> handler);
+
+// What takes every window of the program away at once when it ends, set by the windowing layer:
+// it must not wait for anything, nor run any of the windows' handlers.
+void setWindowsGone(std::function<void()> gone);
+
+// From now on a request to end the program (SIGTERM: a logout, a shutdown, a kill) ends it as
+// End() does, on the windows' thread as soon as it runs its events; the process then ends by
+// that signal. A second request ends the process at once. Call once, with the application there.
+void endOnRequest();
 
 } // namespace kiv

@@ -11,6 +11,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     kiv::setupApplication(app);
+    kiv::endOnRequest();
     kiv::QtDialogProvider dialogs([] { return static_cast<int>(gLanguage); });
     kiv::setDialogProvider(&dialogs);
     kiv::QtHelpProvider help;

@@ -3,6 +3,7 @@
 #include "platform/dialogs.h"
 #include "platform/program_folder.h"
 #include "platform/program_end.h"
+#include "platform/store_wait.h"
 
 namespace kiv {
 
@@ -13,7 +14,10 @@ QString text(int base)
 
 void ConfirmExit(const QString& title)
 {
-    const QString prompt = gLanguage == 0 ? QStringLiteral("Do you want to exit ?") : QStringLiteral("Voulez-vous quitter ?");
+    QString prompt = gLanguage == 0 ? QStringLiteral("Do you want to exit ?") : QStringLiteral("Voulez-vous quitter ?");
+    // A Save that waits for its disk goes on after the windows are gone: the question says so.
+    if (const QString file = storewait::saveWaitingFor(); !file.isEmpty())
+        prompt += QStringLiteral("\n\n") + storewait::exitWhileSaveWaits(file, gLanguage);
     if (MsgBox(prompt, vbYesNo + vbQuestion, title) == vbYes)
         End();
 }

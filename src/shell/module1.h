@@ -39,7 +39,8 @@ QString LoadResString(int id);
 QString text(int base);
 
 // Asks "Do you want to exit ?" with the window's title ("Kivob" or "Kivob Vol3"); Yes ends
-// the program, No returns with nothing changed.
+// the program, No returns with nothing changed. While a Save waits for its disk the question
+// also says that the figures will be saved if the disk answers later, without a word.
 void ConfirmExit(const QString& title);
 
 // The help file of the user's language in the program folder (help set at a window's load).

@@ -3,25 +3,18 @@
 #include "platform/db/database.h"
 #include "platform/in_progress_file.h"
 #include "platform/program_folder.h"
+#include "platform/store_wait.h"
 #include "numbers/numbers.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFileInfo>
-#include <QThread>
-#include <QTimer>
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <cstring>
 #include <memory>
-#include <deque>
-#include <mutex>
 #include <thread>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -263,206 +256,24 @@ void setWritableCheck(WritableCheck check)
 
 namespace {
 
-// ---- A Save or a Restore on a thread of its own ----
-
-// How long a Save or a Restore is waited for without a sign to the user, as any call is.
-constexpr int kQuietMs = 100;
-// How often the windows' thread looks whether the work has ended, once it is past that.
-constexpr int kLookEveryMs = 10;
-
+// The limit past which a disk is taken not to answer (tests set a shorter one).
 int& answerLimitOverride()
 {
     static int ms = 0;
     return ms;
 }
 
-std::atomic<int>& underWay()
+int answerLimitMs()
 {
-    static std::atomic<int> count{0};
-    return count;
+    return answerLimitOverride() > 0 ? answerLimitOverride() : kDiskAnswerLimitMs;
 }
 
-// What the work's thread shares with the windows' thread.
-struct Shared {
-    std::mutex mutex;
-    std::condition_variable ended;
-    bool done = false;
-    QString file;               // the file the work is at (the one a disk may hold up)
-    bool readerRunning = false; // an Access store's reader runs, and keeps its own limit
-};
-
-thread_local Shared* current = nullptr;
-
-// The threads that do the work, kept for the next Save or Restore: a thread met for the first
-// time costs the work milliseconds (its memory, the library's own set-up for it), a thread kept
-// waiting costs nothing. A thread held up by a disk that does not answer keeps only its own
-// work waiting: the next one goes to another thread, a new one when none is free.
-class Workers {
-public:
-    // Asked on the windows' thread only. A copy of the program made by fork() has none of the
-    // threads its parent kept: it starts its own.
-    static Workers& instance()
-    {
-        static Workers* workers = nullptr; // lives as long as the threads it keeps
-        static pid_t owner = 0;
-        if (!workers || owner != ::getpid()) {
-            workers = new Workers;
-            owner = ::getpid();
-        }
-        return *workers;
-    }
-
-    void run(std::function<void()> work)
-    {
-        const std::lock_guard lock(mutex_);
-        queue_.push_back(std::move(work));
-        if (free_ > 0) {
-            --free_; // the one woken: none is counted free twice
-            ready_.notify_one();
-            return;
-        }
-        std::thread([this] { serve(); }).detach();
-    }
-
-private:
-    void serve()
-    {
-        std::unique_lock lock(mutex_);
-        for (;;) {
-            ready_.wait(lock, [this] { return !queue_.empty(); });
-            std::function<void()> work = std::move(queue_.front());
-            queue_.pop_front();
-            lock.unlock();
-            work();
-            lock.lock();
-            ++free_;
-        }
-    }
-
-    std::mutex mutex_;
-    std::condition_variable ready_;
-    std::deque<std::function<void()>> queue_;
-    int free_ = 0;
-};
-
-// The work has come to `file`.
-void workingOn(const QString& file)
+// Where a Save or a Restore begins: the user's own store, or the delivered one without a data
+// folder (the file a disk may hold up before the work has told which it is at).
+QString firstFile(const FigureStore& store)
 {
-    if (current) {
-        const std::lock_guard lock(current->mutex);
-        current->file = file;
-    }
-}
-
-// The user's input to the windows, set aside for as long as this lives: a click or a key is
-// lost, so that none starts another Save or Restore once this one has ended. Painting and
-// timers go on.
-class InputSetAside : public QObject {
-public:
-    InputSetAside() { QCoreApplication::instance()->installEventFilter(this); }
-    ~InputSetAside() override { QCoreApplication::instance()->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::ContextMenu:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-        case QEvent::Close:
-            event->ignore();
-            return true;
-        default:
-            return false;
-        }
-    }
-};
-
-// The busy pointer, shown for as long as this lives.
-struct BusyPointer {
-    BusyPointer() { db::showBusyPointer(true); }
-    ~BusyPointer() { db::showBusyPointer(false); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-};
-
-// Runs `work` on a thread of its own and waits for its result, the windows going on meanwhile.
-// Past the limit from the start, with no Access reader keeping its own, `pastLimit` is called
-// with the file the work is at: it gives the result to return at once (a Restore: the disk does
-// not answer, and the work's own result is dropped), or nothing to wait on for the work's own.
-// Off the windows' thread (a program without windows) the work is done where it is asked.
-template <class Result, class Work, class PastLimit>
-Result offTheWindowsThread(const FigureStore& store, Work work, PastLimit pastLimit)
-{
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() != app->thread())
-        return work();
-    auto shared = std::make_shared<Shared>();
     const QString userFolder = userDataFolder();
-    shared->file = userFolder.isEmpty() ? storePath(store) : joinPath(userFolder, store.fileName);
-    auto result = std::make_shared<std::optional<Result>>();
-    QElapsedTimer clock;
-    clock.start();
-    ++underWay();
-    Workers::instance().run([shared, result, work = std::move(work)]() mutable {
-        current = shared.get();
-        db::setReaderWatch([s = shared.get()](bool running) {
-            const std::lock_guard lock(s->mutex);
-            s->readerRunning = running;
-        });
-        Result r = work();
-        db::setReaderWatch({});
-        current = nullptr;
-        {
-            const std::lock_guard lock(shared->mutex);
-            *result = std::move(r);
-            shared->done = true;
-        }
-        shared->ended.notify_all();
-        --underWay();
-    });
-
-    {
-        std::unique_lock lock(shared->mutex);
-        if (shared->ended.wait_for(lock, std::chrono::milliseconds(kQuietMs), [&] { return shared->done; }))
-            return std::move(**result);
-    }
-    const int limit = answerLimitOverride() > 0 ? answerLimitOverride() : kDiskAnswerLimitMs;
-    bool waitedPast = false;
-    for (;;) {
-        bool done = false;
-        QString file;
-        {
-            const BusyPointer busy;
-            const InputSetAside setAside;
-            QEventLoop loop;
-            QTimer look;
-            QObject::connect(&look, &QTimer::timeout, &loop, [&] {
-                const std::lock_guard lock(shared->mutex);
-                if (shared->done || (!waitedPast && !shared->readerRunning && clock.elapsed() >= limit))
-                    loop.quit();
-            });
-            look.start(kLookEveryMs);
-            loop.exec();
-            const std::lock_guard lock(shared->mutex);
-            done = shared->done;
-            file = shared->file;
-        }
-        if (done)
-            return std::move(**result);
-        waitedPast = true;
-        if (std::optional<Result> now = pastLimit(file))
-            return std::move(*now);
-    }
+    return userFolder.isEmpty() ? storePath(store) : joinPath(userFolder, store.fileName);
 }
 
 const Failure* failureIn(const std::optional<Failure>& result)
@@ -598,7 +409,7 @@ std::optional<Failure> saveOnce(const FigureStore& store, const QStringList& tex
     }
     if (where.unreachable)
         return failed(unreachableStore(where));
-    workingOn(where.checkFirst);
+    storewait::workingOn(where.checkFirst);
     // The file must be a store already (a first Save into the user's folder: the delivered
     // one): never replace a file that isn't one, and never make a store from nothing. A missing
     // file and a circle of links are told by the reading, a circle on the way to the file
@@ -609,7 +420,7 @@ std::optional<Failure> saveOnce(const FigureStore& store, const QStringList& tex
         systemError = e.systemError();
         return failed(failureOf(e, where.checkFirst));
     }
-    workingOn(path);
+    storewait::workingOn(path);
     if (!ensureFolder(QFileInfo(path).absolutePath()))
         return failed(failure(Failure::Kind::ReadOnly, path));
     try {
@@ -660,7 +471,7 @@ std::variant<QStringList, Failure> restoreOnce(const FigureStore& store, int& sy
     if (where.unreachable)
         return unreachableStore(where);
     const QString path = where.restoreFrom;
-    workingOn(path);
+    storewait::workingOn(path);
     std::shared_ptr<db::Snapshot> table;
     try {
         table = readTable(store, path);
@@ -691,23 +502,40 @@ std::variant<QStringList, Failure> restoreOnce(const FigureStore& store, int& sy
 
 std::optional<Failure> save(const FigureStore& store, const QStringList& texts, const SaveWaiting& waiting)
 {
-    using Result = std::optional<Failure>;
-    return offTheWindowsThread<Result>(
-        store,
-        [store, texts] { return withTriesPastAReplace([&](int& systemError) { return saveOnce(store, texts, systemError); }); },
-        [&waiting](const QString& file) -> std::optional<Result> {
-            if (waiting)
-                waiting(file);
-            return std::nullopt;
-        });
+    const auto work = [store, texts] { return withTriesPastAReplace([&](int& systemError) { return saveOnce(store, texts, systemError); }); };
+    if (!storewait::onTheWindowsThread())
+        return work();
+    auto result = std::make_shared<std::optional<Failure>>();
+    storewait::Errand errand(storewait::Kind::Save, firstFile(store), [result, work] { *result = work(); });
+    if (errand.endsInAMoment())
+        return *result;
+    // The user can leave while the Save is waited for: the question of Exit says what becomes of
+    // the figures then (saved if the disk answers).
+    const storewait::SaveWaits waits(errand);
+    if (errand.endsWithinTheLimit(answerLimitMs()))
+        return *result;
+    // Past the limit a Save that has begun can't be taken back: the user is told that it waits
+    // for the disk, the window says so for as long as it does, and its own outcome is waited
+    // for, however long.
+    if (waiting)
+        waiting(errand.file());
+    errand.waitForTheEnd();
+    return *result;
 }
 
 std::variant<QStringList, Failure> restore(const FigureStore& store)
 {
     using Result = std::variant<QStringList, Failure>;
-    return offTheWindowsThread<Result>(
-        store, [store] { return withTriesPastAReplace([&](int& systemError) { return restoreOnce(store, systemError); }); },
-        [](const QString& file) -> std::optional<Result> { return Result(failure(Failure::Kind::NoAnswer, file)); });
+    const auto work = [store] { return withTriesPastAReplace([&](int& systemError) { return restoreOnce(store, systemError); }); };
+    if (!storewait::onTheWindowsThread())
+        return work();
+    auto result = std::make_shared<std::optional<Result>>();
+    storewait::Errand errand(storewait::Kind::Restore, firstFile(store), [result, work] { *result = work(); });
+    if (errand.endsInAMoment() || errand.endsWithinTheLimit(answerLimitMs()))
+        return std::move(**result);
+    // Past the limit a Restore is told as a disk that does not answer: no box changes, and
+    // whatever the disk answers later is dropped with the errand.
+    return failure(Failure::Kind::NoAnswer, errand.file());
 }
 
 void setDiskAnswerLimit(int milliseconds)
@@ -717,7 +545,7 @@ void setDiskAnswerLimit(int milliseconds)
 
 int operationsUnderWay()
 {
-    return underWay();
+    return storewait::underWay();
 }
 
 QString waitingMessage(const QString& file, int language)

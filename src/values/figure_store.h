@@ -149,12 +149,15 @@ bool mayBeReplaceMoment(Failure::Kind kind, int systemError);
 // A disk that stops answering. Called from the windows' thread, Save and Restore do their work
 // on a thread of their own: a store that answers at once is waited for as before, without a
 // word; past a moment the windows keep repainting under the busy pointer, while the user's
-// input to them is set aside (a click or a key then is lost, not kept for later). Past this
-// limit from its start, a Restore is told as a disk that does not answer (NoAnswer): no box
+// input to them is set aside (a click or a key then is lost, not kept for later) but for the
+// way out of the program: the close box and Exit. Past this limit (counted from the start of
+// the work on its thread), a Restore is told as a disk that does not answer (NoAnswer): no box
 // changes, and whatever the disk answers later is dropped. A Save that has begun can't be taken
 // back: past the limit it calls its `waiting` step, which tells the user that it waits for the
-// disk, and goes on waiting for its real outcome. An Access store's reader keeps its own limit,
-// telling a disk that does not answer from a damaged file; the wait leaves that verdict to it.
+// disk, and goes on waiting for its real outcome; a program ended meanwhile ends it out of
+// sight (see kiv::End). An Access store's reader keeps its own limit, telling a disk that does
+// not answer from a damaged file; the wait leaves that verdict to it, and counts none of the
+// reader's time.
 constexpr int kDiskAnswerLimitMs = 10000;
 
 // Tests: another limit in place of kDiskAnswerLimitMs; 0 gives it back.

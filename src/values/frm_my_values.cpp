@@ -3,9 +3,11 @@
 #include "balancesheet/frm_my_balance_sheet.h"
 #include "industry/frm_startup.h"
 #include "platform/dialogs.h"
+#include "platform/store_wait.h"
 #include "platform/print/printer.h"
 #include "ratios/edition_facts.h"
 #include "ratios/frm_my_ratios.h"
+#include "shell/app_setup.h"
 #include "shell/edition_choice.h"
 #include "shell/module1.h"
 #include "values/amount_refusal.h"
@@ -286,6 +288,7 @@ void FrmMyValues::buildLayout()
     connect(CmdFontSize, &kiv::CommandButton::Click, this, &FrmMyValues::CmdFontSize_Click);
     connect(CmdHelp, &kiv::CommandButton::Click, this, &FrmMyValues::CmdHelp_Click);
     connect(cmdQuit, &kiv::CommandButton::Click, this, &FrmMyValues::cmdQuit_Click);
+    kiv::leadsOut(cmdQuit);
     connect(cmdSave, &kiv::CommandButton::Click, this, &FrmMyValues::cmdSave_Click);
     connect(cmdRestore, &kiv::CommandButton::Click, this, &FrmMyValues::cmdRestore_Click);
     connect(cmdCear, &kiv::CommandButton::Click, this, &FrmMyValues::cmdCear_Click);
@@ -481,11 +484,14 @@ void FrmMyValues::cmdSave_Click()
 {
     // A disk that does not answer: the user is told that Save waits for it, and then its outcome.
     bool waited = false;
-    const auto waitingForDisk = [&waited](const QString& file) {
+    // The window says so for as long as it waits, when only Exit and the close box work.
+    const auto waitingForDisk = [this, &waited](const QString& file) {
         waited = true;
+        setNotice(kiv::storewait::saveWaitsNotice(file, gLanguage));
         kiv::MsgBox(kiv::store::waitingMessage(file, gLanguage), kiv::vbExclamation);
     };
     const std::optional<kiv::store::Failure> failure = kiv::store::save(values::savedOneYearFigures(), values::toSavedOrder(texts()), waitingForDisk);
+    setNotice({});
     if (!failure) {
         if (waited)
             kiv::MsgBox(kiv::store::savedAtLastMessage(gLanguage), kiv::vbInformation);

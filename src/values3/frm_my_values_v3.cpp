@@ -2,7 +2,9 @@
 
 #include "industry/frm_startup.h"
 #include "platform/dialogs.h"
+#include "platform/store_wait.h"
 #include "platform/print/printer.h"
+#include "shell/app_setup.h"
 #include "shell/module1.h"
 #include "ratios3/frm_my_ratios_v3.h"
 #include "values/confirm_clear.h"
@@ -175,6 +177,7 @@ FrmMyValuesV3::FrmMyValuesV3()
     connect(CmdFontSize, &kiv::CommandButton::Click, this, &FrmMyValuesV3::CmdFontSize_Click);
     connect(CmdHelp, &kiv::CommandButton::Click, this, &FrmMyValuesV3::CmdHelp_Click);
     connect(cmdQuit, &kiv::CommandButton::Click, this, &FrmMyValuesV3::cmdQuit_Click);
+    kiv::leadsOut(cmdQuit);
     connect(cmdSave, &kiv::CommandButton::Click, this, &FrmMyValuesV3::cmdSave_Click);
     connect(cmdRestore, &kiv::CommandButton::Click, this, &FrmMyValuesV3::cmdRestore_Click);
     connect(cmdClear, &kiv::CommandButton::Click, this, &FrmMyValuesV3::cmdClear_Click);
@@ -329,11 +332,14 @@ void FrmMyValuesV3::cmdSave_Click()
         list << text;
     // A disk that does not answer: the user is told that Save waits for it, and then its outcome.
     bool waited = false;
-    const auto waitingForDisk = [&waited](const QString& file) {
+    // The window says so for as long as it waits, when only Exit and the close box work.
+    const auto waitingForDisk = [this, &waited](const QString& file) {
         waited = true;
+        setNotice(kiv::storewait::saveWaitsNotice(file, gLanguage));
         kiv::MsgBox(kiv::store::waitingMessage(file, gLanguage), kiv::vbExclamation);
     };
     const std::optional<kiv::store::Failure> failure = kiv::store::save(savedFigures(), list, waitingForDisk);
+    setNotice({});
     if (!failure) {
         if (waited)
             kiv::MsgBox(kiv::store::savedAtLastMessage(gLanguage), kiv::vbInformation);

@@ -14,8 +14,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
+#include <mutex>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
@@ -1046,14 +1049,18 @@ void TestFigureStore::diskThatStopsAnswering_data()
     QTest::addColumn<bool>("saving");
     QTest::addColumn<QString>("held"); // "" the disk answers; "first": from the first read; "reader": in the reader
     QTest::addColumn<bool>("waits");   // a Save told that it waits, then saved
+    QTest::addColumn<bool>("full");    // the disk, once it answers, has no room for the new store
     for (const bool saving : {false, true}) {
         const char* what = saving ? "Save" : "Restore";
-        QTest::addRow("SQLite store answering, %s", what) << false << saving << QString() << false;
-        QTest::addRow("Access store answering, %s", what) << true << saving << QString() << false;
-        QTest::addRow("SQLite store held, %s", what) << false << saving << u"first"_s << saving;
-        QTest::addRow("Access store held from its first read, %s", what) << true << saving << u"first"_s << saving;
-        QTest::addRow("Access store held in its reader, %s", what) << true << saving << u"reader"_s << false;
+        QTest::addRow("SQLite store answering, %s", what) << false << saving << QString() << false << false;
+        QTest::addRow("Access store answering, %s", what) << true << saving << QString() << false << false;
+        QTest::addRow("SQLite store held, %s", what) << false << saving << u"first"_s << saving << false;
+        QTest::addRow("Access store held from its first read, %s", what) << true << saving << u"first"_s << saving << false;
+        QTest::addRow("Access store held in its reader, %s", what) << true << saving << u"reader"_s << false << false;
     }
+    // A Save told that it waits, whose disk then answers with a failure: that failure is told,
+    // and the store stays as it was.
+    QTest::addRow("SQLite store held, then full, Save") << false << true << u"first"_s << true << true;
 }
 
 void TestFigureStore::diskThatStopsAnswering()
@@ -1063,10 +1070,17 @@ void TestFigureStore::diskThatStopsAnswering()
     QFETCH(bool, saving);
     QFETCH(QString, held);
     QFETCH(bool, waits);
+    QFETCH(bool, full);
     if (!held.isEmpty() && !kivtest::underFileSystemAnswers()) {
-        kivtest::runWithFileSystemAnswers("TestFigureStore", QStringLiteral(KIV_FS_SHIM_LIBRARY), u"hold-reads"_s, {u"held"_s});
+        if (full)
+            kivtest::runWithFileSystemAnswers("TestFigureStore", QStringLiteral(KIV_FS_SHIM_LIBRARY), u"hold-reads,full-at-sync"_s, {u"held"_s, u"full-at-sync"_s});
+        else
+            kivtest::runWithFileSystemAnswers("TestFigureStore", QStringLiteral(KIV_FS_SHIM_LIBRARY), u"hold-reads"_s, {u"held"_s});
         return;
     }
+    // Room for the test's own files; none from the Save on.
+    if (full)
+        qputenv("KIV_FS_SHIM_SPACE", "1000000000");
     constexpr int kLimitMs = 1000, kTickMs = 20;
     kivtest::Program program;
     const FigureStore& store = kiv::values3::savedFigures();
@@ -1097,21 +1111,36 @@ void TestFigureStore::diskThatStopsAnswering()
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         QFile::remove(hold);
     });
-    int ticks = 0;
-    QTimer ticking;
-    QObject::connect(&ticking, &QTimer::timeout, [&ticks] { ++ticks; });
-    ticking.start(kTickMs);
+    // The windows' liveness: the moments their timer fired, against those of a thread that does
+    // nothing but sleep as long each time. A busy machine lets fewer ticks through than the
+    // clock allows, to both alike; a windows' thread that stood still during the wait has none.
     QElapsedTimer clock;
+    std::vector<qint64> tickedAt;
+    QTimer ticking;
+    QObject::connect(&ticking, &QTimer::timeout, [&] { tickedAt.push_back(clock.elapsed()); });
+    ticking.start(kTickMs);
     clock.start();
+    std::mutex sleeperMutex;
+    std::vector<qint64> sleeperWokeAt;
+    std::atomic<bool> sleeping{true};
+    std::thread sleeper([&] {
+        while (sleeping) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(kTickMs));
+            const std::lock_guard lock(sleeperMutex);
+            sleeperWokeAt.push_back(clock.elapsed());
+        }
+    });
     qint64 told = -1;
-    int ticksWhenTold = 0;
+    std::size_t ticksWhenTold = 0;
     QString waitedFor;
     std::optional<Failure> failed;
     std::optional<QStringList> restored;
+    if (full)
+        qputenv("KIV_FS_SHIM_SPACE", "0");
     if (saving) {
         failed = save(store, figures, [&](const QString& file) {
             told = clock.elapsed();
-            ticksWhenTold = ticks;
+            ticksWhenTold = tickedAt.size();
             waitedFor = file;
             QFile::remove(hold); // the disk answers once Save waits for it
         });
@@ -1124,14 +1153,26 @@ void TestFigureStore::diskThatStopsAnswering()
     }
     if (told < 0) {
         told = clock.elapsed();
-        ticksWhenTold = ticks;
+        ticksWhenTold = tickedAt.size();
     }
+    sleeping = false;
+    sleeper.join();
     QFile::remove(hold);
     answersAgain.join();
     QTRY_COMPARE_WITH_TIMEOUT(operationsUnderWay(), 0, 10000);
     setDiskAnswerLimit(0);
     qunsetenv("KIV_FS_SHIM_HOLD");
-    qInfo("told after %lld ms, %d ticks of %d ms", told, ticksWhenTold, kTickMs);
+    // The ticks and the sleeper's wakings from the end of the first moment (kQuietMs, which any
+    // call may take while the windows stand still) until told.
+    constexpr qint64 kQuietMs = 100;
+    const auto within = [&](const std::vector<qint64>& moments, std::size_t count) {
+        return static_cast<int>(std::count_if(moments.begin(), moments.begin() + static_cast<std::ptrdiff_t>(count),
+                                              [&](qint64 at) { return at > kQuietMs && at <= told; }));
+    };
+    const int ticksInTheWait = within(tickedAt, ticksWhenTold);
+    const int wakingsInTheWait = within(sleeperWokeAt, sleeperWokeAt.size());
+    qInfo("told after %lld ms, %d ticks of %d ms in the wait, %d wakings of a thread that sleeps as long", told, ticksInTheWait, kTickMs,
+          wakingsInTheWait);
 
     if (held.isEmpty()) {
         QVERIFY2(!failed, failed ? qPrintable(failureMessage(*failed, saving, 0, {})) : "");
@@ -1144,9 +1185,26 @@ void TestFigureStore::diskThatStopsAnswering()
         return;
     }
     // Told within the limit and a second, the windows' timers firing all along but for the
-    // first moment, which any call may take.
+    // first moment: at least a third as often as the sleeping thread woke, and more than once (a
+    // windows' thread that stood still for the wait fires once at most, when it goes on).
     QVERIFY2(told >= kLimitMs && told < kLimitMs + 1000, qPrintable(QString::number(told)));
-    QVERIFY2(ticksWhenTold >= (kLimitMs - 100) / kTickMs / 3, qPrintable(QString::number(ticksWhenTold)));
+    QVERIFY2(ticksInTheWait >= 2 && ticksInTheWait * 3 >= wakingsInTheWait,
+             qPrintable(u"%1 ticks, %2 wakings"_s.arg(ticksInTheWait).arg(wakingsInTheWait)));
+    if (full) {
+        qunsetenv("KIV_FS_SHIM_SPACE");
+        QCOMPARE(waitedFor, storePath(store));
+        QVERIFY2(failed, "a Save told that it waits, then refused by a full disk, was told as saved");
+        QCOMPARE(failed->kind, Failure::Kind::WriteFailed);
+        QCOMPARE(failed->file, storePath(store));
+        for (const int language : {0, 1}) {
+            const QString message = failureMessage(*failed, true, language, {});
+            QVERIFY2(message.contains(language == 0 ? u"could not be saved"_s : u"n'ont pas pu être sauvegardées"_s), qPrintable(message));
+            QVERIFY2(message.contains(language == 0 ? u"The figures saved before are kept."_s : u"Les données sauvegardées auparavant sont conservées."_s),
+                     qPrintable(message));
+        }
+        QCOMPARE(readAll(storePath(store)), before);
+        return;
+    }
     if (waits) {
         QCOMPARE(waitedFor, storePath(store));
         for (const int language : {0, 1}) {

@@ -1,0 +1,467 @@
+// Leaving the program while a Save or a Restore waits for a disk that does not answer. The
+// program runs in a copy of this test (the same test function, told its part by
+// KIV_LEAVE_PART), with its real end: the user's input that could change the figures is set
+// aside while the Save waits, the window says that it waits, and Exit (with its question) or
+// the close box still end the program; the process then ends once the Save has, and the figures
+// are saved. On an X server, with a disk that holds the program in the system (an sshfs folder
+// whose server is stopped), every window is gone at once after Exit, or after SIGTERM, while the
+// process waits for the disk.
+#include "one_year_window.h"
+#include "platform/db/database.h"
+#include "platform/db/edition_schema.h"
+#include "platform/program_end.h"
+#include "platform/program_folder.h"
+#include "platform/store_wait.h"
+#include "shell/module1.h"
+#include "test_support.h"
+#include "values/figure_store.h"
+#include "values/one_year_store.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSet>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+using kiv::db::Value;
+using kiv::values::Item;
+using namespace onewindow;
+
+namespace {
+
+constexpr int kLimitMs = 500;
+
+QString storeFile()
+{
+    return kiv::store::storePath(kiv::values::savedOneYearFigures());
+}
+
+void writeZeros()
+{
+    kiv::db::TableData t;
+    t.name = u"MyValue_v12"_s;
+    for (const QString& c : kiv::db::schema::myValueV12Columns())
+        t.columns.push_back({c, kiv::db::ColumnType::Double});
+    t.rows = {std::vector<Value>(33, Value::number(0))};
+    kiv::db::writeDatabase(storeFile(), {t});
+}
+
+// The copy's report to this test: one line a step.
+void report(const QString& line)
+{
+    QFile log(qEnvironmentVariable("KIV_LEAVE_LOG"));
+    if (log.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        QString flat = line;
+        log.write(flat.replace(u'\n', u"\\n"_s).toUtf8() + '\n');
+        log.flush();
+    }
+}
+
+QStringList reported(const QString& log)
+{
+    return QString::fromUtf8(kivtest::readFile(log)).split(u'\n', Qt::SkipEmptyParts);
+}
+
+// Waits (events going on) until the copy has reported a line beginning with `start`, or it ended,
+// or `ms` passed; the line, or nothing.
+QString waitForReport(const QString& log, const QString& start, QProcess& copy, int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        for (const QString& line : reported(log))
+            if (line.startsWith(start))
+                return line;
+        if (copy.state() == QProcess::NotRunning || clock.elapsed() > ms)
+            return {};
+        copy.waitForFinished(20);
+    }
+}
+
+// The windows on the X server, by id.
+QSet<QString> windowsOnTheServer()
+{
+    QProcess tree;
+    tree.start(u"xwininfo"_s, {u"-root"_s, u"-tree"_s});
+    tree.waitForFinished(10000);
+    QSet<QString> ids;
+    static const QRegularExpression id(u"^\\s*(0x[0-9a-f]+) "_s);
+    for (const QString& line : QString::fromLocal8Bit(tree.readAllStandardOutput()).split(u'\n'))
+        if (const auto m = id.match(line); m.hasMatch())
+            ids.insert(m.captured(1));
+    return ids;
+}
+
+// An sshfs folder served by an sftp server of this test through two pipes (no network, no
+// keys): the server stopped, the folder holds whoever reads it in the system (the sshfs process
+// has taken the request and waits for the server's answer), as a network disk gone away does.
+class HeldDisk {
+public:
+    // Mounts `served` at `point`; empty when done, else why it can't be here.
+    QString mount(const QString& served, const QString& point)
+    {
+        const char* server = "/usr/lib/openssh/sftp-server";
+        if (::access("/dev/fuse", R_OK | W_OK) != 0)
+            return u"no /dev/fuse to mount a FUSE folder"_s;
+        if (::access(server, X_OK) != 0)
+            return u"no sftp server (openssh-sftp-server)"_s;
+        const QString sshfs = QStandardPaths::findExecutable(u"sshfs"_s);
+        if (sshfs.isEmpty())
+            return u"no sshfs"_s;
+        point_ = point;
+        int toSshfs[2], toServer[2];
+        if (::pipe(toSshfs) != 0 || ::pipe(toServer) != 0)
+            return u"no pipes"_s;
+        const QByteArray servedName = QFile::encodeName(served);
+        const QByteArray sshfsName = QFile::encodeName(sshfs);
+        const QByteArray remote = ":" + servedName;
+        const QByteArray pointName = QFile::encodeName(point);
+        server_ = ::fork();
+        if (server_ == 0) {
+            ::dup2(toServer[0], 0);
+            ::dup2(toSshfs[1], 1);
+            for (const int fd : {toSshfs[0], toSshfs[1], toServer[0], toServer[1]})
+                ::close(fd);
+            ::execl(server, server, "-d", servedName.constData(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        sshfs_ = ::fork();
+        if (sshfs_ == 0) {
+            ::dup2(toSshfs[0], 0);
+            ::dup2(toServer[1], 1);
+            for (const int fd : {toSshfs[0], toSshfs[1], toServer[0], toServer[1]})
+                ::close(fd);
+            ::execl(sshfsName.constData(), sshfsName.constData(), "-f", "-o", "passive,dir_cache=no", remote.constData(), pointName.constData(),
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        for (const int fd : {toSshfs[0], toSshfs[1], toServer[0], toServer[1]})
+            ::close(fd);
+        struct stat above {}, at {};
+        ::stat(QFile::encodeName(QFileInfo(point).absolutePath()).constData(), &above);
+        for (int i = 0; i < 500; ++i) {
+            if (::stat(pointName.constData(), &at) == 0 && at.st_dev != above.st_dev) {
+                mounted_ = true;
+                return {};
+            }
+            if (::waitpid(sshfs_, nullptr, WNOHANG) == sshfs_) {
+                sshfs_ = -1;
+                return u"sshfs could not mount the folder"_s;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return u"the sshfs folder did not come in 5 s"_s;
+    }
+    void stopAnswering() const { ::kill(server_, SIGSTOP); }
+    void answerAgain() const { ::kill(server_, SIGCONT); }
+    ~HeldDisk()
+    {
+        if (server_ > 0)
+            answerAgain();
+        if (mounted_)
+            QProcess::execute(u"fusermount3"_s, {u"-u"_s, u"-z"_s, point_});
+        for (const pid_t pid : {sshfs_, server_}) {
+            if (pid <= 0)
+                continue;
+            for (int i = 0; i < 500 && ::waitpid(pid, nullptr, WNOHANG) == 0; ++i) {
+                if (i == 100)
+                    ::kill(pid, SIGTERM);
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        }
+    }
+
+private:
+    QString point_;
+    pid_t server_ = -1, sshfs_ = -1;
+    bool mounted_ = false;
+};
+
+const QStringList kTyped = {u"1500"_s, u"-2.5"_s};
+
+// Input as the system gives it: to the window, which hands it on to the control under the
+// pointer or with the keys.
+void clickOnScreen(QWidget* control)
+{
+    QTest::mouseClick(control->window()->windowHandle(), Qt::LeftButton, {}, control->mapTo(control->window(), control->rect().center()));
+}
+
+void typeOnScreen(QWidget* window, const QString& text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(window->windowHandle(), c.toLatin1());
+}
+
+} // namespace
+
+class TestLeavingWhileWaiting : public QObject {
+    Q_OBJECT
+private slots:
+    void leavingWhileSaveWaits_data();
+    void leavingWhileSaveWaits();
+    void noWindowLeftOnTheScreen_data();
+    void noWindowLeftOnTheScreen();
+
+private:
+    void copyWhoseSaveWaits(const QString& way, int language);
+    void copyOnTheScreen(const QString& what);
+};
+
+// The program's part, in the copy: a Save held by the preloaded library (its disk answers once
+// the test removes the hold), the user's input tried while it waits, then the way out.
+void TestLeavingWhileWaiting::copyWhoseSaveWaits(const QString& way, int language)
+{
+    kivtest::Program program;
+    kiv::setProgramFolder(qEnvironmentVariable("KIV_LEAVE_FOLDER"));
+    kivtest::setLanguage(language);
+    kiv::setEndHandler({});
+    kiv::store::setDiskAnswerLimit(kLimitMs);
+    FrmMyValues& w = openWindow();
+    typeInto(w.txtCash, kTyped[0]);
+    typeInto(w.txtAr, kTyped[1]);
+    QTest::keyClick(w.txtAr, Qt::Key_Return);
+    program.dialogs.answer(kiv::vbOK); // Save waits for the disk
+    program.dialogs.answer(kiv::vbYes); // Do you want to exit ?
+    program.dialogs.whileOpen = [&](const kivtest::Prompt& asked) {
+        if (asked.text.startsWith(language == 0 ? u"Do you want to exit ?"_s : u"Voulez-vous quitter ?"_s)) {
+            report(u"asked "_s + asked.text);
+            return;
+        }
+        report(u"told "_s + asked.text);
+        // Once the box is closed the Save waits on: the user tries the window.
+        QTimer::singleShot(100, [&, way, language] {
+            QStringList problems;
+            const auto* notice = w.findChild<QLabel*>(u"waitNotice"_s);
+            const QString shouldSay = kiv::storewait::saveWaitsNotice(storeFile(), language);
+            if (!notice || !notice->isVisible() || notice->text() != shouldSay)
+                problems << u"the window does not say that Save waits: "_s + (notice ? notice->text() : u"no notice"_s);
+            const std::size_t asked = program.dialogs.prompts().size();
+            const QStringList typed = boxTexts(w);
+            // Keys and clicks as the system gives them, and as a program driving the controls does.
+            clickOnScreen(w.txtCash);
+            typeOnScreen(&w, u"999"_s);
+            QTest::keyClick(w.windowHandle(), Qt::Key_Delete);
+            QTest::keyClick(w.windowHandle(), Qt::Key_Return);
+            typeInto(w.txtCash, u"999"_s);
+            QTest::keyClick(w.txtCash, Qt::Key_Return);
+            for (QWidget* button : std::initializer_list<QWidget*>{w.cmdCear, w.cmdRestore, w.cmdSave}) {
+                clickOnScreen(button);
+                clickButton(button);
+            }
+            if (boxTexts(w) != typed)
+                problems << u"the figures changed while Save waits: "_s + boxTexts(w).join(u' ');
+            if (program.dialogs.prompts().size() != asked)
+                problems << u"a box was opened while Save waits: "_s + program.dialogs.last().text;
+            report(u"tried "_s + (problems.isEmpty() ? u"nothing changed"_s : problems.join(u"; "_s)));
+            report(u"leaving"_s);
+            if (way == u"close box")
+                w.windowHandle()->close(); // as the window manager asks
+            else
+                clickOnScreen(w.cmdQuit);
+            report(u"not ended"_s);
+        });
+    };
+    clickButton(w.cmdSave);
+    report(u"Save returned"_s);
+}
+
+void TestLeavingWhileWaiting::leavingWhileSaveWaits_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<int>("language");
+    QTest::newRow("Exit, English") << u"Exit"_s << 0;
+    QTest::newRow("Exit, French") << u"Exit"_s << 1;
+    QTest::newRow("close box") << u"close box"_s << 0;
+}
+
+// While a Save waits for its disk: the window says so, the figures can't be changed, no other
+// Save, Restore or Clear starts; Exit asks its question, which says that the figures will be
+// saved if the disk answers, and the close box ends the program at once. The program then ends
+// when the Save does, once the disk answers: the store holds the figures.
+void TestLeavingWhileWaiting::leavingWhileSaveWaits()
+{
+    QFETCH(QString, way);
+    QFETCH(int, language);
+    if (qEnvironmentVariableIsSet("KIV_LEAVE_PART")) {
+        copyWhoseSaveWaits(way, language);
+        return;
+    }
+    kivtest::Program program;
+    writeZeros();
+    const QByteArray before = kivtest::readFile(storeFile());
+    QTemporaryDir base;
+    const QString log = base.filePath(u"copy.log"_s), answers = base.filePath(u"answers.log"_s), hold = base.filePath(u"hold"_s);
+    const QString tmp = base.filePath(u"tmp"_s);
+    QVERIFY(QDir().mkpath(tmp));
+    QProcessEnvironment env = kivtest::fileSystemAnswers(QStringLiteral(KIV_FS_SHIM_LIBRARY), u"hold-reads"_s, program.folder(), answers);
+    env.insert(u"TMPDIR"_s, tmp);
+    env.insert(u"KIV_FS_SHIM_HOLD"_s, hold);
+    env.insert(u"KIV_LEAVE_PART"_s, u"1"_s);
+    env.insert(u"KIV_LEAVE_LOG"_s, log);
+    env.insert(u"KIV_LEAVE_FOLDER"_s, program.folder());
+    QVERIFY(kivtest::writeFile(hold, "held"));
+    QProcess copy;
+    copy.setProcessEnvironment(env);
+    copy.setProcessChannelMode(QProcess::MergedChannels);
+    copy.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(QTest::currentTestFunction()) + u':' + QString::fromLatin1(QTest::currentDataTag())});
+    const auto output = [&] { return (reported(log).join(u'\n') + u"\n---\n"_s + QString::fromLocal8Bit(copy.readAll())); };
+
+    const QString told = waitForReport(log, u"told "_s, copy, 60000);
+    QVERIFY2(told == u"told "_s + kiv::store::waitingMessage(storeFile(), language), qPrintable(output()));
+    const QString tried = waitForReport(log, u"tried "_s, copy, 20000);
+    QVERIFY2(tried == u"tried nothing changed"_s, qPrintable(output()));
+    QVERIFY2(!waitForReport(log, u"leaving"_s, copy, 20000).isEmpty(), qPrintable(output()));
+    if (way == u"Exit") {
+        const QString asked = waitForReport(log, u"asked "_s, copy, 20000);
+        const QString question = (language == 0 ? u"Do you want to exit ?"_s : u"Voulez-vous quitter ?"_s) + u"\\n\\n"_s
+                                 + kiv::storewait::exitWhileSaveWaits(storeFile(), language);
+        QVERIFY2(asked == u"asked "_s + question, qPrintable(output()));
+    }
+    // The program has ended for the user (no handler of the window ran on after the way out),
+    // and waits for its Save, out of sight, while the disk does not answer.
+    QTest::qWait(700);
+    QVERIFY2(copy.state() == QProcess::Running, qPrintable(output()));
+    const QStringList lines = reported(log);
+    QVERIFY2(!lines.contains(u"not ended"_s) && !lines.contains(u"Save returned"_s), qPrintable(output()));
+    QCOMPARE(kivtest::readFile(storeFile()), before);
+    QVERIFY(QFile::remove(hold));
+    QVERIFY2(copy.waitForFinished(30000), qPrintable(output()));
+    QVERIFY2(copy.exitStatus() == QProcess::NormalExit && copy.exitCode() == 0, qPrintable(output()));
+    // Saved once the disk answered.
+    const auto restored = kiv::store::restore(kiv::values::savedOneYearFigures());
+    QVERIFY(std::holds_alternative<QStringList>(restored));
+    const QStringList saved = std::get<QStringList>(restored);
+    QVERIFY2(saved.contains(u" 1500"_s) && saved.contains(u"-2.5"_s), qPrintable(saved.join(u' ')));
+}
+
+// The program's part, in the copy, on the X server: the window shown, then (once the test has
+// stopped the disk's server) a Restore told that the disk does not answer and Exit, or a Save
+// that waits, ended by the test's SIGTERM.
+void TestLeavingWhileWaiting::copyOnTheScreen(const QString& what)
+{
+    kivtest::Program program;
+    kiv::setProgramFolder(qEnvironmentVariable("KIV_LEAVE_FOLDER"));
+    kiv::setEndHandler({});
+    kiv::endOnRequest();
+    kiv::store::setDiskAnswerLimit(1000);
+    FrmMyValues& w = openWindow();
+    typeInto(w.txtCash, kTyped[0]);
+    QTest::keyClick(w.txtCash, Qt::Key_Return);
+    report(u"shown"_s);
+    const QString go = qEnvironmentVariable("KIV_LEAVE_GO");
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(go), 60000);
+    program.dialogs.whileOpen = [](const kivtest::Prompt& asked) { report(u"told "_s + asked.text); };
+    if (what == u"Restore") {
+        program.dialogs.answer(kiv::vbOK);
+        program.dialogs.answer(kiv::vbYes);
+        clickButton(w.cmdRestore);
+        report(u"leaving"_s);
+        clickButton(w.cmdQuit);
+    } else {
+        program.dialogs.answer(kiv::vbOK);
+        clickButton(w.cmdSave);
+    }
+    report(u"not ended"_s);
+}
+
+void TestLeavingWhileWaiting::noWindowLeftOnTheScreen_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::newRow("Exit after a Restore told that the disk does not answer") << u"Restore"_s;
+    QTest::newRow("SIGTERM while a Save waits") << u"Save"_s;
+}
+
+// The windows go at once, whatever the program's thread still waits for in the system: the X
+// server keeps none of them, while the process waits there for the disk (a Save's outcome, or a
+// Restore's read that nobody needs any more). The disk answers again: the process ends, and a
+// Save ended by SIGTERM has saved the figures.
+void TestLeavingWhileWaiting::noWindowLeftOnTheScreen()
+{
+    QFETCH(QString, what);
+    if (qEnvironmentVariableIsSet("KIV_LEAVE_PART")) {
+        copyOnTheScreen(what);
+        return;
+    }
+    if (QGuiApplication::platformName() != u"xcb")
+        QSKIP("needs an X server (run by tests/screens/two_screens.sh)");
+    if (QStandardPaths::findExecutable(u"xwininfo"_s).isEmpty())
+        QSKIP("needs xwininfo (x11-utils)");
+    kivtest::Program program;
+    writeZeros();
+    QTemporaryDir base;
+    const QString point = base.filePath(u"disk"_s), log = base.filePath(u"copy.log"_s), go = base.filePath(u"go"_s);
+    const QString tmp = base.filePath(u"tmp"_s);
+    QVERIFY(QDir().mkpath(point) && QDir().mkpath(tmp));
+    HeldDisk disk;
+    if (const QString why = disk.mount(program.folder(), point); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    const QSet<QString> before = windowsOnTheServer();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"TMPDIR"_s, tmp);
+    env.insert(u"KIV_LEAVE_PART"_s, u"1"_s);
+    env.insert(u"KIV_LEAVE_LOG"_s, log);
+    env.insert(u"KIV_LEAVE_GO"_s, go);
+    env.insert(u"KIV_LEAVE_FOLDER"_s, point);
+    QProcess copy;
+    copy.setProcessEnvironment(env);
+    copy.setProcessChannelMode(QProcess::MergedChannels);
+    copy.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(QTest::currentTestFunction()) + u':' + QString::fromLatin1(QTest::currentDataTag())});
+    // A test that fails lets the disk answer before it ends the copy, which the disk holds.
+    const auto answersAtTheEnd = qScopeGuard([&disk] { disk.answerAgain(); });
+    const auto output = [&] { return (reported(log).join(u'\n') + u"\n---\n"_s + QString::fromLocal8Bit(copy.readAll())); };
+    QVERIFY2(!waitForReport(log, u"shown"_s, copy, 60000).isEmpty(), qPrintable(output()));
+    QVERIFY2(!(windowsOnTheServer() - before).isEmpty(), "the window is not on the X server");
+    disk.stopAnswering();
+    QVERIFY(kivtest::writeFile(go, "go"));
+    const QString told = waitForReport(log, u"told "_s, copy, 60000);
+    if (what == u"Restore") {
+        QVERIFY2(told.contains(u"does not answer"_s), qPrintable(output()));
+        QVERIFY2(!waitForReport(log, u"leaving"_s, copy, 20000).isEmpty(), qPrintable(output()));
+    } else {
+        QVERIFY2(told == u"told "_s + kiv::store::waitingMessage(kiv::joinPath(point, kiv::values::savedOneYearFigures().fileName), 0),
+                 qPrintable(output()));
+        QTest::qWait(200);
+        ::kill(static_cast<pid_t>(copy.processId()), SIGTERM);
+    }
+    // Gone at once: the X server has none of the program's windows left, within a bound that
+    // only a machine many times too slow reaches, while the process still waits for the disk.
+    QElapsedTimer clock;
+    clock.start();
+    QSet<QString> left = windowsOnTheServer() - before;
+    while (!left.isEmpty() && clock.elapsed() < 3000) {
+        QTest::qWait(20);
+        left = windowsOnTheServer() - before;
+    }
+    qInfo("the windows were gone %lld ms after the way out", clock.elapsed());
+    QVERIFY2(left.isEmpty(), qPrintable(u"windows left on the X server: "_s + QStringList(left.begin(), left.end()).join(u' ') + u"\n"_s + output()));
+    QVERIFY2(copy.state() == QProcess::Running, "the program ended before its disk answered: the disk did not hold it");
+    QVERIFY2(!reported(log).contains(u"not ended"_s), qPrintable(output()));
+    disk.answerAgain();
+    QVERIFY2(copy.waitForFinished(30000), qPrintable(output()));
+    if (what == u"Restore") {
+        QVERIFY2(copy.exitStatus() == QProcess::NormalExit && copy.exitCode() == 0, qPrintable(output()));
+        return;
+    }
+    // Ended by the request, once its Save had ended: the figures are saved, the store whole.
+    QCOMPARE(copy.exitStatus(), QProcess::CrashExit);
+    const auto restored = kiv::store::restore(kiv::values::savedOneYearFigures());
+    QVERIFY(std::holds_alternative<QStringList>(restored));
+    QVERIFY2(std::get<QStringList>(restored).contains(u" 1500"_s), qPrintable(std::get<QStringList>(restored).join(u' ')));
+}
+
+KIV_TEST_MAIN(TestLeavingWhileWaiting)
+#include "tst_leaving_while_waiting.moc"
