@@ -10,9 +10,16 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <pwd.h>
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
+
+extern char** environ;
 
 namespace kivtest {
 
@@ -175,6 +182,107 @@ SharedFolder::~SharedFolder()
             server_->waitForFinished(5000);
         }
     }
+}
+
+namespace {
+
+// Starts a program of the test's with `io` as its input and output and its errors in `log`.
+pid_t spawnWith(const QList<QByteArray>& args, int io, const QByteArray& log)
+{
+    std::vector<char*> argv;
+    for (const QByteArray& a : args)
+        argv.push_back(const_cast<char*>(a.constData()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    if (io >= 0) {
+        posix_spawn_file_actions_adddup2(&files, io, STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&files, io, STDOUT_FILENO);
+    }
+    if (!log.isEmpty())
+        posix_spawn_file_actions_addopen(&files, STDERR_FILENO, log.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = 0;
+    const int error = ::posix_spawnp(&pid, argv[0], &files, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    return error == 0 ? pid : 0;
+}
+
+// Waits for a process of the test's to end, 10 s at most, then ends it.
+void endProcess(pid_t pid, bool terminate = true)
+{
+    if (pid <= 0)
+        return;
+    if (terminate)
+        ::kill(pid, SIGTERM);
+    for (int i = 0; i < 1000; ++i) {
+        if (::waitpid(pid, nullptr, WNOHANG) != 0)
+            return;
+        ::usleep(10000);
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+}
+
+} // namespace
+
+QString StoppableFolder::mount(const QString& served, const QString& point)
+{
+    if (::access("/dev/fuse", R_OK | W_OK) != 0)
+        return QStringLiteral("no /dev/fuse to mount a FUSE folder");
+    const QString sshfs = QStandardPaths::findExecutable(QStringLiteral("sshfs"));
+    const QString server = QStringLiteral("/usr/lib/openssh/sftp-server");
+    if (sshfs.isEmpty() || !QFileInfo(server).isExecutable())
+        return QStringLiteral("sshfs and the SFTP server are needed (packages sshfs and openssh-sftp-server, scripts/install-deps.sh)");
+    point_ = point;
+    const QString log = QFileInfo(point).absolutePath() + QStringLiteral("/sshfs.log");
+    int pair[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0)
+        return QStringLiteral("no socket pair");
+    server_ = spawnWith({QFile::encodeName(server), "-d", QFile::encodeName(served)}, pair[0], QByteArray());
+    sshfs_ = spawnWith({QFile::encodeName(sshfs), "-f", "-o", "passive,dir_cache=no", "disk:" + QFile::encodeName(served), QFile::encodeName(point)},
+                       pair[1], QFile::encodeName(log));
+    ::close(pair[0]);
+    ::close(pair[1]);
+    if (server_ <= 0 || sshfs_ <= 0)
+        return QStringLiteral("sshfs or the SFTP server could not be started");
+    // Mounted once the point is a folder of another disk than the one it stands in.
+    struct stat above {}, at {};
+    ::stat(QFile::encodeName(QFileInfo(point).absolutePath()).constData(), &above);
+    for (int i = 0; i < 1000; ++i) {
+        if (::stat(QFile::encodeName(point).constData(), &at) == 0 && at.st_dev != above.st_dev) {
+            mounted_ = true;
+            return QString();
+        }
+        if (::waitpid(sshfs_, nullptr, WNOHANG) == sshfs_) {
+            sshfs_ = 0;
+            break;
+        }
+        ::usleep(10000);
+    }
+    QFile said(log);
+    said.open(QIODevice::ReadOnly);
+    return QStringLiteral("sshfs did not mount the folder: ") + QString::fromLocal8Bit(said.readAll());
+}
+
+void StoppableFolder::stopAnswering() const
+{
+    if (server_ > 0)
+        ::kill(server_, SIGSTOP);
+}
+
+void StoppableFolder::answerAgain() const
+{
+    if (server_ > 0)
+        ::kill(server_, SIGCONT);
+}
+
+StoppableFolder::~StoppableFolder()
+{
+    answerAgain();
+    if (mounted_)
+        endProcess(spawnWith({"fusermount3", "-u", "-z", QFile::encodeName(point_)}, -1, QByteArray()), false);
+    endProcess(sshfs_);
+    endProcess(server_);
 }
 
 } // namespace kivtest

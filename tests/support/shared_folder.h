@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
+#include <sys/types.h>
 
 class QProcess;
 
@@ -34,6 +35,32 @@ private:
     std::unique_ptr<QProcess> server_;
     QStringList mounts_;
     QString why_;
+};
+
+// A folder served through sshfs by an SFTP server of the test's own that the test can stop, as a
+// network disk whose server stops answering: a process that waits on it then waits in the
+// kernel (sshfs has taken the request and waits for the server's answer), and even SIGKILL ends
+// it only once the server answers again. sshfs talks to the server over a socket pair (its
+// passive mode): no network, no ssh, no keys. Everything stops when it goes, the server let go
+// first.
+class StoppableFolder {
+public:
+    StoppableFolder() = default;
+    ~StoppableFolder();
+    StoppableFolder(const StoppableFolder&) = delete;
+    StoppableFolder& operator=(const StoppableFolder&) = delete;
+
+    // Serves `served` at `point` (a folder there); empty once mounted, else why it can't be had
+    // here (no /dev/fuse, no sshfs or SFTP server, a mount that does not come), for the test to skip.
+    QString mount(const QString& served, const QString& point);
+    // The server stops answering; answers again.
+    void stopAnswering() const;
+    void answerAgain() const;
+
+private:
+    QString point_;
+    pid_t server_ = 0, sshfs_ = 0;
+    bool mounted_ = false;
 };
 
 } // namespace kivtest

@@ -13,6 +13,7 @@
 #include "platform/program_folder.h"
 #include "platform/store_wait.h"
 #include "shell/module1.h"
+#include "shared_folder.h"
 #include "test_support.h"
 #include "values/figure_store.h"
 #include "values/one_year_store.h"
@@ -105,91 +106,6 @@ QSet<QString> windowsOnTheServer()
             ids.insert(m.captured(1));
     return ids;
 }
-
-// An sshfs folder served by an sftp server of this test through two pipes (no network, no
-// keys): the server stopped, the folder holds whoever reads it in the system (the sshfs process
-// has taken the request and waits for the server's answer), as a network disk gone away does.
-class HeldDisk {
-public:
-    // Mounts `served` at `point`; empty when done, else why it can't be here.
-    QString mount(const QString& served, const QString& point)
-    {
-        const char* server = "/usr/lib/openssh/sftp-server";
-        if (::access("/dev/fuse", R_OK | W_OK) != 0)
-            return u"no /dev/fuse to mount a FUSE folder"_s;
-        if (::access(server, X_OK) != 0)
-            return u"no sftp server (openssh-sftp-server)"_s;
-        const QString sshfs = QStandardPaths::findExecutable(u"sshfs"_s);
-        if (sshfs.isEmpty())
-            return u"no sshfs"_s;
-        point_ = point;
-        int toSshfs[2], toServer[2];
-        if (::pipe(toSshfs) != 0 || ::pipe(toServer) != 0)
-            return u"no pipes"_s;
-        const QByteArray servedName = QFile::encodeName(served);
-        const QByteArray sshfsName = QFile::encodeName(sshfs);
-        const QByteArray remote = ":" + servedName;
-        const QByteArray pointName = QFile::encodeName(point);
-        server_ = ::fork();
-        if (server_ == 0) {
-            ::dup2(toServer[0], 0);
-            ::dup2(toSshfs[1], 1);
-            for (const int fd : {toSshfs[0], toSshfs[1], toServer[0], toServer[1]})
-                ::close(fd);
-            ::execl(server, server, "-d", servedName.constData(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        sshfs_ = ::fork();
-        if (sshfs_ == 0) {
-            ::dup2(toSshfs[0], 0);
-            ::dup2(toServer[1], 1);
-            for (const int fd : {toSshfs[0], toSshfs[1], toServer[0], toServer[1]})
-                ::close(fd);
-            ::execl(sshfsName.constData(), sshfsName.constData(), "-f", "-o", "passive,dir_cache=no", remote.constData(), pointName.constData(),
-                    static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        for (const int fd : {toSshfs[0], toSshfs[1], toServer[0], toServer[1]})
-            ::close(fd);
-        struct stat above {}, at {};
-        ::stat(QFile::encodeName(QFileInfo(point).absolutePath()).constData(), &above);
-        for (int i = 0; i < 500; ++i) {
-            if (::stat(pointName.constData(), &at) == 0 && at.st_dev != above.st_dev) {
-                mounted_ = true;
-                return {};
-            }
-            if (::waitpid(sshfs_, nullptr, WNOHANG) == sshfs_) {
-                sshfs_ = -1;
-                return u"sshfs could not mount the folder"_s;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return u"the sshfs folder did not come in 5 s"_s;
-    }
-    void stopAnswering() const { ::kill(server_, SIGSTOP); }
-    void answerAgain() const { ::kill(server_, SIGCONT); }
-    ~HeldDisk()
-    {
-        if (server_ > 0)
-            answerAgain();
-        if (mounted_)
-            QProcess::execute(u"fusermount3"_s, {u"-u"_s, u"-z"_s, point_});
-        for (const pid_t pid : {sshfs_, server_}) {
-            if (pid <= 0)
-                continue;
-            for (int i = 0; i < 500 && ::waitpid(pid, nullptr, WNOHANG) == 0; ++i) {
-                if (i == 100)
-                    ::kill(pid, SIGTERM);
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
-        }
-    }
-
-private:
-    QString point_;
-    pid_t server_ = -1, sshfs_ = -1;
-    bool mounted_ = false;
-};
 
 const QStringList kTyped = {u"1500"_s, u"-2.5"_s};
 
@@ -406,7 +322,7 @@ void TestLeavingWhileWaiting::noWindowLeftOnTheScreen()
     const QString point = base.filePath(u"disk"_s), log = base.filePath(u"copy.log"_s), go = base.filePath(u"go"_s);
     const QString tmp = base.filePath(u"tmp"_s);
     QVERIFY(QDir().mkpath(point) && QDir().mkpath(tmp));
-    HeldDisk disk;
+    kivtest::StoppableFolder disk;
     if (const QString why = disk.mount(program.folder(), point); !why.isEmpty())
         QSKIP(qPrintable(why));
     const QSet<QString> before = windowsOnTheServer();

@@ -3,6 +3,7 @@
 #include "platform/db/csv_import.h"
 #include "platform/db/database.h"
 #include "platform/db/edition_schema.h"
+#include "shared_folder.h"
 #include "test_support.h"
 
 #include <QElapsedTimer>
@@ -140,106 +141,6 @@ void touch(const QString& path)
 {
     ::close(::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
 }
-
-// A folder of the test's served through sshfs by an SFTP server that the test can stop, as a
-// network disk whose server stops answering: a process that waits on it then waits in the
-// kernel, and even SIGKILL ends it only once the server answers again. sshfs talks to the
-// server over a socket pair (its passive mode); no network, no ssh.
-class StoppableDisk {
-public:
-    explicit StoppableDisk(const QString& root)
-        : backing_(root + u"/backing"_qs)
-        , mount_(root + u"/mount"_qs)
-        , log_(root + u"/sshfs.log"_qs)
-    {
-        QDir().mkpath(backing_);
-        QDir().mkpath(mount_);
-    }
-    ~StoppableDisk()
-    {
-        answer();
-        if (sshfs_ > 0) {
-            run({"fusermount3", "-u", "-z", QFile::encodeName(mount_)});
-            end(sshfs_);
-        }
-        if (server_ > 0)
-            end(server_);
-    }
-    StoppableDisk(const StoppableDisk&) = delete;
-    StoppableDisk& operator=(const StoppableDisk&) = delete;
-
-    // Mounts it; the reason when it can't.
-    QString mount()
-    {
-        const QString sshfs = QStandardPaths::findExecutable(u"sshfs"_qs);
-        const QString server = u"/usr/lib/openssh/sftp-server"_qs;
-        if (sshfs.isEmpty() || !QFileInfo(server).isExecutable())
-            return u"sshfs and the SFTP server are needed (packages sshfs and openssh-sftp-server, scripts/install-deps.sh)"_qs;
-        int pair[2];
-        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0)
-            return u"no socket pair"_qs;
-        server_ = spawn({QFile::encodeName(server)}, pair[0], QByteArray());
-        sshfs_ = spawn({QFile::encodeName(sshfs), "-f", "-o", "passive", "disk:" + QFile::encodeName(backing_), QFile::encodeName(mount_)},
-                       pair[1], QFile::encodeName(log_));
-        ::close(pair[0]);
-        ::close(pair[1]);
-        touch(backing_ + u"/.up"_qs);
-        for (int i = 0; i < 1000 && !QFile::exists(mount_ + u"/.up"_qs); ++i)
-            ::usleep(10000);
-        if (!QFile::exists(mount_ + u"/.up"_qs))
-            return u"sshfs did not mount the folder: "_qs + QString::fromLocal8Bit(readAll(log_));
-        return QString();
-    }
-    QString backing() const { return backing_; }
-    QString mounted() const { return mount_; }
-    // The server stops answering; answers again.
-    void stop() { ::kill(server_, SIGSTOP); }
-    void answer()
-    {
-        if (server_ > 0)
-            ::kill(server_, SIGCONT);
-    }
-
-private:
-    static pid_t spawn(const QList<QByteArray>& args, int io, const QByteArray& log)
-    {
-        std::vector<char*> argv;
-        for (const QByteArray& a : args)
-            argv.push_back(const_cast<char*>(a.constData()));
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        if (io >= 0) {
-            posix_spawn_file_actions_adddup2(&files, io, STDIN_FILENO);
-            posix_spawn_file_actions_adddup2(&files, io, STDOUT_FILENO);
-        }
-        if (!log.isEmpty())
-            posix_spawn_file_actions_addopen(&files, STDERR_FILENO, log.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        pid_t pid = 0;
-        const int error = ::posix_spawnp(&pid, argv[0], &files, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&files);
-        return error == 0 ? pid : 0;
-    }
-    static void run(const QList<QByteArray>& args) { end(spawn(args, -1, QByteArray()), false); }
-    // Waits for a process of the test's to end, 10 s at most, then ends it.
-    static void end(pid_t pid, bool terminate = true)
-    {
-        if (pid <= 0)
-            return;
-        if (terminate)
-            ::kill(pid, SIGTERM);
-        for (int i = 0; i < 1000; ++i) {
-            if (::waitpid(pid, nullptr, WNOHANG) != 0)
-                return;
-            ::usleep(10000);
-        }
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, nullptr, 0);
-    }
-
-    QString backing_, mount_, log_;
-    pid_t server_ = 0, sshfs_ = 0;
-};
 
 // A window that counts its repaints.
 class PaintCounter : public QWidget {
@@ -983,11 +884,13 @@ void TestDatabase::readerThatOutlivesItsStop()
     QTemporaryDir root;
     QVERIFY(root.isValid());
     const QString started = root.filePath(u"started"_qs), go = root.filePath(u"go"_qs);
-    StoppableDisk disk(root.path());
-    const QString reason = disk.mount();
+    const QString backing = root.filePath(u"backing"_qs), mounted = root.filePath(u"mount"_qs);
+    QVERIFY(QDir().mkpath(backing) && QDir().mkpath(mounted));
+    kivtest::StoppableFolder disk;
+    const QString reason = disk.mount(backing, mounted);
     QVERIFY2(reason.isEmpty(), qPrintable(reason));
-    QVERIFY(QFile::copy(fixture(u"edition-one-year"_qs), disk.backing() + u"/edition.mdb"_qs));
-    const QString path = disk.mounted() + u"/edition.mdb"_qs;
+    QVERIFY(QFile::copy(fixture(u"edition-one-year"_qs), backing + u"/edition.mdb"_qs));
+    const QString path = mounted + u"/edition.mdb"_qs;
     QVERIFY(QFileInfo::exists(path));
 
     // The reader starts, the disk stops answering, and only then does the reader open the file.
@@ -995,11 +898,11 @@ void TestDatabase::readerThatOutlivesItsStop()
     std::atomic<bool> release = false;
     std::thread holder([&] {
         if (waitForFile(started, 20000))
-            disk.stop();
+            disk.stopAnswering();
         touch(go);
         for (int held = 0; held < kHeldMs && !release; held += 10)
             ::usleep(10000);
-        disk.answer();
+        disk.answerAgain();
     });
     struct Joined {
         std::thread& t;
