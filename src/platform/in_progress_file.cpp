@@ -247,8 +247,8 @@ void removePlaceholdersOf(const QByteArray& inProgressPath, const TargetNames& n
     }
 }
 
-// How long an in-progress file on a disk whose locks stay on each computer must have stood
-// unchanged before a cleanup may take it for a leftover: a day. A writer changes its file at
+// How long an in-progress file on a disk not known to carry its locks to every writer must have
+// stood unchanged before a cleanup may take it for a leftover: a day. A writer changes its file at
 // every write and gives it its name a moment after the last one (the file synced, its mode set,
 // one rename), so a file a day old is no running write's, whatever computer it runs on; and a
 // leftover of a Save killed on such a disk goes the next day rather than never.
@@ -266,9 +266,9 @@ bool unchangedForADay(const struct stat& st)
 // Removes one in-progress file, and its scratch folder, when no one holds it. The hold taken
 // here proves that its writer is gone: a writer holds it from the file's creation to its end.
 // That proof holds only where a lock reaches every program that may write the file: on a disk
-// whose locks stay on each computer (see locksReachOtherComputers) another computer's writer
-// holds its file where this hold never sees it, and there the file must also have stood
-// unchanged for a day. The name is removed only while it still names what was held, so a file
+// not known to carry them so (see locksReachOtherComputers) another computer's writer holds
+// its file where this hold never sees it, and there the file must also have stood unchanged
+// for a day. The name is removed only while it still names what was held, so a file
 // that has just taken its target's place is never touched. A file that can't be opened for the
 // hold (another user's), or whose file system gives no locks, can't be proved abandoned and
 // stays. Only a file of a family of names (a printout's) may have made placeholders.
@@ -559,62 +559,104 @@ bool locksWork(const QString& path)
 
 namespace {
 
-// The file system type, source and options of the mount that holds a file of device `device`, as
-// /proc/self/mountinfo tells them ("fuse.sshfs", "root@host:/srv", "rw,..."); the last such
-// mount is the one on top. Nothing where it can't be told.
+// A mount as a line of /proc/self/mountinfo tells it: "id parent major:minor root point options
+// [optional fields...] - type source super-options". Nothing for a line of another shape.
 struct Mount {
-    QByteArray type, source, options;
+    QByteArray device, point, type;
 };
 
-std::optional<Mount> mountOf(dev_t device)
+// A field of the mount table with its escapes taken back: a space, a tab, a new line or a
+// backslash in a name stands there as a backslash and three octal digits ("\040").
+QByteArray unescaped(const QByteArray& field)
 {
-    QFile info(QStringLiteral("/proc/self/mountinfo"));
-    if (!info.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray wanted = QByteArray::number(major(device)) + ':' + QByteArray::number(minor(device));
-    std::optional<Mount> found;
-    for (const QByteArray& line : info.readAll().split('\n')) {
-        // id parent major:minor root point options [optional fields...] - type source super-options
-        const QList<QByteArray> fields = line.split(' ');
-        if (fields.size() < 10 || fields[2] != wanted)
-            continue;
-        const qsizetype dash = fields.indexOf("-", 6);
-        if (dash < 0 || dash + 3 >= fields.size())
-            continue;
-        found = Mount{fields[dash + 1], fields[dash + 2], fields[dash + 3]};
+    QByteArray out;
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        const auto octal = [&](qsizetype at) { return at < field.size() && field[at] >= '0' && field[at] <= '7'; };
+        if (field[i] == '\\' && octal(i + 1) && octal(i + 2) && octal(i + 3)) {
+            out += char(((field[i + 1] - '0') << 6) | ((field[i + 2] - '0') << 3) | (field[i + 3] - '0'));
+            i += 3;
+        } else {
+            out += field[i];
+        }
     }
-    return found;
+    return out;
 }
+
+std::optional<Mount> mountOfLine(QByteArrayView line)
+{
+    const QList<QByteArray> fields = line.toByteArray().split(' ');
+    if (fields.size() < 10)
+        return std::nullopt;
+    const qsizetype dash = fields.indexOf("-", 6);
+    if (dash < 0 || dash + 3 >= fields.size())
+        return std::nullopt;
+    return Mount{fields[2], unescaped(fields[4]), fields[dash + 1]};
+}
+
+// The line of the mount table for the mount that holds `folder`: the last one of its device (the
+// mount on top); else, where no line has that device (a btrfs subvolume gives its files a device
+// of its own), the last of the longest mount points the folder's path lies under. Nothing where
+// it can't be told.
+std::optional<QByteArray> mountLineOf(const QByteArray& folder)
+{
+    struct stat st {};
+    if (::stat(folder.constData(), &st) != 0)
+        return std::nullopt;
+    const std::optional<QByteArray> path = physicalFolder(folder, nullptr);
+    QFile info(QStringLiteral("/proc/self/mountinfo"));
+    if (!path || !info.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray device = QByteArray::number(major(st.st_dev)) + ':' + QByteArray::number(minor(st.st_dev));
+    std::optional<QByteArray> byDevice, byPath;
+    qsizetype longest = -1;
+    for (const QByteArray& line : info.readAll().split('\n')) {
+        const std::optional<Mount> mount = mountOfLine(line);
+        if (!mount)
+            continue;
+        if (mount->device == device)
+            byDevice = line;
+        const bool under = *path == mount->point || mount->point == "/"
+                           || (path->startsWith(mount->point) && path->at(mount->point.size()) == '/');
+        if (under && mount->point.size() >= longest) {
+            longest = mount->point.size();
+            byPath = line;
+        }
+    }
+    return byDevice ? byDevice : byPath;
+}
+
+// The kinds of disk whose locks reach every program that may write a file there. A disk of this
+// computer's own: its files are written from this computer alone, so a lock taken here is seen by
+// every writer. An overlay writes into a folder of this computer's (a network disk can't take its
+// writes). FUSE on a device or an image of this computer's (a FAT or exFAT stick, an NTFS or
+// ext disk through FUSE) too.
+constexpr const char* kLocalKinds[] = {
+    "ext2", "ext3", "ext4", "xfs", "btrfs", "f2fs", "tmpfs", "ramfs", "vfat", "msdos", "exfat", "ntfs3", "hfsplus", "hfs",
+    "jfs", "reiserfs", "nilfs2", "zfs", "bcachefs", "overlay", "udf", "fuseblk", "fuse.fusefat", "fuse.exfat",
+    "fuse.exfat-fuse", "fuse.ntfs-3g", "fuse.fuse2fs", "fuse.fuse-ext2",
+};
 
 } // namespace
 
-bool locksReachOtherComputers(const QString& folder)
+bool locksReachEveryWriter(QByteArrayView mountInfoLine)
 {
-    const QByteArray where = encoded(folder);
-    struct statfs disk {};
-    struct stat st {};
-    if (::statfs(where.constData(), &disk) != 0 || ::stat(where.constData(), &st) != 0)
-        return false;
-    if (disk.f_type != FUSE_SUPER_MAGIC && disk.f_type != NFS_SUPER_MAGIC)
-        return true;
-    const std::optional<Mount> mount = mountOf(st.st_dev);
+    // Any kind not named is one whose locks may stay on each computer, whatever its options say:
+    // sshfs and every other FUSE disk (each client keeps its own), SMB (a share mounted with
+    // nobrl keeps them on the client, and the mount line doesn't always tell), NFS (mounted with
+    // nolock or local_lock, or served by a server that forgets them at a restart), 9p, virtiofs,
+    // cluster disks and kinds this program has never heard of.
+    const std::optional<Mount> mount = mountOfLine(mountInfoLine);
     if (!mount)
         return false;
-    // A FUSE disk of a device or an image on this computer (a FAT or exFAT stick, an NTFS or
-    // ext disk through FUSE) is written from this computer alone.
-    if (mount->type == "fuseblk")
-        return true;
-    for (const char* local : {"fuse.fusefat", "fuse.exfat", "fuse.exfat-fuse", "fuse.ntfs-3g", "fuse.fuse2fs", "fuse.fuse-ext2"})
-        if (mount->type == local)
-            return true;
-    // NFS gives its locks to the server (NFSv4 itself, NFSv3 through its lock manager) unless
-    // the mount keeps them on this computer.
-    if (mount->type == "nfs" || mount->type == "nfs4") {
-        const QList<QByteArray> options = mount->options.split(',');
-        return !options.contains("nolock") && !options.contains("local_lock=all") && !options.contains("local_lock=posix");
-    }
-    // Any other FUSE disk (sshfs, a cloud or web folder): its locks are its client's own.
-    return false;
+    // A FUSE disk of a device may carry its driver's name after the kind ("fuseblk.ntfs").
+    const QByteArray kind = mount->type.startsWith("fuseblk.") ? QByteArray("fuseblk") : mount->type;
+    return std::any_of(std::begin(kLocalKinds), std::end(kLocalKinds), [&](const char* local) { return kind == local; });
+}
+
+bool locksReachOtherComputers(const QString& folder)
+{
+    const std::optional<QByteArray> line = mountLineOf(encoded(folder));
+    return line && locksReachEveryWriter(*line);
 }
 
 bool replaceMayBeUnderWay(const QString& folder, const QString& targetName)

@@ -8,10 +8,10 @@
 // The file is held from its creation until it has taken its name or been removed, so that two
 // running copies of the program never take each other's file for a leftover: the cleanup that
 // runs before each write removes only files that carry the mark, are plain files, and are held
-// by no one (and, on a disk whose locks stay on each computer, sshfs among them, have stood
-// unchanged for a day). The hold is a lock on one byte far past the end of any file (an open-file
-// lock, never a whole-file one), so it meets no lock another library takes on the file, and it
-// never waits. Where the file system has no locks to give (a network disk whose lock manager can't be
+// by no one (and, on any disk not known to carry its locks to every writer, sshfs, a share or a
+// network disk, have stood unchanged for a day). The hold is a lock on one byte far past the end
+// of any file (an open-file lock, never a whole-file one), so it meets no lock another library
+// takes on the file, and it never waits. Where the file system has no locks to give (a network disk whose lock manager can't be
 // reached), the write goes on unheld, and a cleanup there leaves every file alone: it removes
 // only what it can prove abandoned. Any other file, whatever it looks like, is the user's and
 // is never touched.
@@ -19,6 +19,7 @@
 // Everything that decides how a store, a workbook or a printout is written lives here, for all
 // three alike: the links a name leads through, the checks before the write, the mode, owner and
 // group the new file takes, and the reason a system error comes to.
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 #include <functional>
@@ -120,12 +121,19 @@ inline void removeAbandoned(const QString& folder, const QString& targetName)
 bool locksWork(const QString& path);
 
 // Whether a lock taken on a file of `folder` is seen by every program that may write there, also
-// on other computers. Not on a disk whose locks each computer keeps to itself: sshfs and any
-// other FUSE disk but one of a device or an image of this computer's (FAT, exFAT, NTFS), and
-// NFS mounted with its locks kept on the client (nolock, local_lock). There a file no lock of
-// this computer's holds may still be another computer's running write: the cleanup takes an
+// on other computers: only on a disk known to carry its locks so (see locksReachEveryWriter, its
+// mount told by the mount table). On any other, sshfs among them, a file no lock of this
+// computer's holds may still be another computer's running write: the cleanup takes an
 // in-progress file there for a leftover only once it has also stood unchanged for a day.
 bool locksReachOtherComputers(const QString& folder);
+
+// Whether the mount a line of /proc/self/mountinfo tells ("36 25 8:1 / /home rw - ext4
+// /dev/sda1 rw") is of a kind whose locks are known to reach every writer: a disk of this
+// computer's own (ext4, xfs, btrfs, tmpfs, FAT, exFAT, NTFS, an overlay, ...) or FUSE on a device
+// of this computer's. Every other kind, its options whatever they are, is not: sshfs and any
+// other FUSE disk, SMB, NFS, 9p, virtiofs, cluster disks, a kind not known here, a line that
+// can't be read.
+bool locksReachEveryWriter(QByteArrayView mountInfoLine);
 
 // Whether a file of `targetName` in `folder` may be in the middle of a replace in two steps, the
 // old file moved aside before the new one takes the name, so that the name is missing for a
