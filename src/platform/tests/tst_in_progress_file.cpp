@@ -1,5 +1,7 @@
 // Files in the making: what the cleanup of abandoned writes removes and what it never touches,
-// held files of running copies, free names taken without replacing, and links followed.
+// held files of running copies, the disks whose locks reach every writer (and the day a leftover
+// waits on any other), the old file back after a failed replace, free names taken without
+// replacing, and links followed.
 #include "platform/in_progress_file.h"
 #include "test_support.h"
 
