@@ -1,4 +1,5 @@
 #include "platform/in_progress_file.h"
+#include "platform/in_progress_file_p.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -9,20 +10,17 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <dirent.h>
 #include <fcntl.h>
-#include <linux/magic.h>
 #include <ctime>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace kiv::files {
+
+using namespace detail;
 
 namespace {
 
@@ -42,13 +40,6 @@ constexpr int kLongestCharacter = 4;
 // The byte a writer's hold locks: far past the end of any file the program writes, and far from
 // the bytes a database library locks.
 constexpr off_t kHoldAt = off_t(1) << 62;
-
-enum class Kind { File, Scratch };
-
-QByteArray encoded(const QString& path)
-{
-    return QFile::encodeName(path);
-}
 
 QStringView markOf(Kind kind)
 {
@@ -73,16 +64,6 @@ bool mayBeCut(QStringView carried)
     return encoded(carried.toString()).size() > kCarriedLimit - kLongestCharacter;
 }
 
-QString randomPart()
-{
-    static constexpr char16_t kAlphabet[] = u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QString s;
-    s.reserve(kRandomLength);
-    for (int i = 0; i < kRandomLength; ++i)
-        s += QChar(kAlphabet[QRandomGenerator::system()->bounded(62)]);
-    return s;
-}
-
 bool randomPartAt(QStringView tail)
 {
     if (tail.size() != kRandomLength)
@@ -91,18 +72,6 @@ bool randomPartAt(QStringView tail)
         if (!(c.isDigit() || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')))
             return false;
     return true;
-}
-
-// The target name a marked name carries, or nothing when the name does not carry that mark.
-std::optional<QStringView> markedTarget(QStringView name, Kind kind)
-{
-    const QStringView mark = markOf(kind);
-    if (!name.startsWith(u'.') || name.size() < 1 + mark.size() + kRandomLength)
-        return std::nullopt;
-    const QStringView rest = name.chopped(kRandomLength);
-    if (!rest.endsWith(mark) || !randomPartAt(name.right(kRandomLength)))
-        return std::nullopt;
-    return rest.mid(1, rest.size() - 1 - mark.size());
 }
 
 // The name of the other half of a marked pair: the scratch folder of an in-progress file, or
@@ -115,25 +84,9 @@ QString partnerOf(QStringView name, Kind kind)
     return rest.chopped(mark.size()).toString() + other.toString() + name.right(kRandomLength).toString();
 }
 
-bool sameFile(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 // Whether the hold on a file could be had: held now, held by another (a running writer, or a
 // cleanup looking at it), or not to be had at all on this file system.
 enum class Hold { Held, Busy, Unavailable };
-
-// The byte a writer's hold covers, far past anything it writes, with the kind of lock.
-struct flock holdRange(short type)
-{
-    struct flock lock {};
-    lock.l_type = type;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = kHoldAt;
-    lock.l_len = 1;
-    return lock;
-}
 
 // Takes the hold on an open file, never waiting. The lock belongs to the open file, so it lasts
 // as long as the file stays open in this program and is gone the moment the program ends,
@@ -247,8 +200,8 @@ void removePlaceholdersOf(const QByteArray& inProgressPath, const TargetNames& n
     }
 }
 
-// How long an in-progress file on a disk whose locks stay on each computer must have stood
-// unchanged before a cleanup may take it for a leftover: a day. A writer changes its file at
+// How long an in-progress file on a disk not known to carry its locks to every writer must have
+// stood unchanged before a cleanup may take it for a leftover: a day. A writer changes its file at
 // every write and gives it its name a moment after the last one (the file synced, its mode set,
 // one rename), so a file a day old is no running write's, whatever computer it runs on; and a
 // leftover of a Save killed on such a disk goes the next day rather than never.
@@ -266,9 +219,9 @@ bool unchangedForADay(const struct stat& st)
 // Removes one in-progress file, and its scratch folder, when no one holds it. The hold taken
 // here proves that its writer is gone: a writer holds it from the file's creation to its end.
 // That proof holds only where a lock reaches every program that may write the file: on a disk
-// whose locks stay on each computer (see locksReachOtherComputers) another computer's writer
-// holds its file where this hold never sees it, and there the file must also have stood
-// unchanged for a day. The name is removed only while it still names what was held, so a file
+// not known to carry them so (see locksReachOtherComputers) another computer's writer holds
+// its file where this hold never sees it, and there the file must also have stood unchanged
+// for a day. The name is removed only while it still names what was held, so a file
 // that has just taken its target's place is never touched. A file that can't be opened for the
 // hold (another user's), or whose file system gives no locks, can't be proved abandoned and
 // stays. Only a file of a family of names (a printout's) may have made placeholders.
@@ -316,8 +269,58 @@ void syncFolder(const QString& folder)
     }
 }
 
-// A folder's path as the system resolves it (its links followed), or nothing when it can't be.
-std::optional<QByteArray> physicalFolder(const QByteArray& folder, int* error)
+// What the system answers when a file system keeps no modes or no owners for its files.
+bool notKept(int error)
+{
+    return error == ENOSYS || error == EOPNOTSUPP || error == EPERM;
+}
+
+} // namespace
+
+// The steps the parts of the in-progress file share (in_progress_file_p.h).
+
+QByteArray detail::encoded(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+QString detail::randomPart()
+{
+    static constexpr char16_t kAlphabet[] = u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString s;
+    s.reserve(kRandomLength);
+    for (int i = 0; i < kRandomLength; ++i)
+        s += QChar(kAlphabet[QRandomGenerator::system()->bounded(62)]);
+    return s;
+}
+
+std::optional<QStringView> detail::markedTarget(QStringView name, Kind kind)
+{
+    const QStringView mark = markOf(kind);
+    if (!name.startsWith(u'.') || name.size() < 1 + mark.size() + kRandomLength)
+        return std::nullopt;
+    const QStringView rest = name.chopped(kRandomLength);
+    if (!rest.endsWith(mark) || !randomPartAt(name.right(kRandomLength)))
+        return std::nullopt;
+    return rest.mid(1, rest.size() - 1 - mark.size());
+}
+
+bool detail::sameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+struct flock detail::holdRange(short type)
+{
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = kHoldAt;
+    lock.l_len = 1;
+    return lock;
+}
+
+std::optional<QByteArray> detail::physicalFolder(const QByteArray& folder, int* error)
 {
     char* resolved = ::realpath(folder.isEmpty() ? "/" : folder.constData(), nullptr);
     if (!resolved) {
@@ -329,14 +332,6 @@ std::optional<QByteArray> physicalFolder(const QByteArray& folder, int* error)
     std::free(resolved);
     return path;
 }
-
-// What the system answers when a file system keeps no modes or no owners for its files.
-bool notKept(int error)
-{
-    return error == ENOSYS || error == EOPNOTSUPP || error == EPERM;
-}
-
-} // namespace
 
 QString followLinks(const QString& path, int* error)
 {
@@ -542,161 +537,6 @@ void removeAbandoned(const QString& folder, const TargetNames& names)
     }
 }
 
-bool locksWork(const QString& path)
-{
-    const int fd = ::open(encoded(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return true; // the reader meets the reason itself
-    struct flock lock {};
-    lock.l_type = F_RDLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = 0;
-    lock.l_len = 1;
-    const bool works = ::fcntl(fd, F_OFD_GETLK, &lock) == 0 || (errno != ENOLCK && errno != ENOSYS && errno != EOPNOTSUPP && errno != EINVAL);
-    ::close(fd);
-    return works;
-}
-
-namespace {
-
-// The file system type, source and options of the mount that holds a file of device `device`, as
-// /proc/self/mountinfo tells them ("fuse.sshfs", "root@host:/srv", "rw,..."); the last such
-// mount is the one on top. Nothing where it can't be told.
-struct Mount {
-    QByteArray type, source, options;
-};
-
-std::optional<Mount> mountOf(dev_t device)
-{
-    QFile info(QStringLiteral("/proc/self/mountinfo"));
-    if (!info.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray wanted = QByteArray::number(major(device)) + ':' + QByteArray::number(minor(device));
-    std::optional<Mount> found;
-    for (const QByteArray& line : info.readAll().split('\n')) {
-        // id parent major:minor root point options [optional fields...] - type source super-options
-        const QList<QByteArray> fields = line.split(' ');
-        if (fields.size() < 10 || fields[2] != wanted)
-            continue;
-        const qsizetype dash = fields.indexOf("-", 6);
-        if (dash < 0 || dash + 3 >= fields.size())
-            continue;
-        found = Mount{fields[dash + 1], fields[dash + 2], fields[dash + 3]};
-    }
-    return found;
-}
-
-} // namespace
-
-bool locksReachOtherComputers(const QString& folder)
-{
-    const QByteArray where = encoded(folder);
-    struct statfs disk {};
-    struct stat st {};
-    if (::statfs(where.constData(), &disk) != 0 || ::stat(where.constData(), &st) != 0)
-        return false;
-    if (disk.f_type != FUSE_SUPER_MAGIC && disk.f_type != NFS_SUPER_MAGIC)
-        return true;
-    const std::optional<Mount> mount = mountOf(st.st_dev);
-    if (!mount)
-        return false;
-    // A FUSE disk of a device or an image on this computer (a FAT or exFAT stick, an NTFS or
-    // ext disk through FUSE) is written from this computer alone.
-    if (mount->type == "fuseblk")
-        return true;
-    for (const char* local : {"fuse.fusefat", "fuse.exfat", "fuse.exfat-fuse", "fuse.ntfs-3g", "fuse.fuse2fs", "fuse.fuse-ext2"})
-        if (mount->type == local)
-            return true;
-    // NFS gives its locks to the server (NFSv4 itself, NFSv3 through its lock manager) unless
-    // the mount keeps them on this computer.
-    if (mount->type == "nfs" || mount->type == "nfs4") {
-        const QList<QByteArray> options = mount->options.split(',');
-        return !options.contains("nolock") && !options.contains("local_lock=all") && !options.contains("local_lock=posix");
-    }
-    // Any other FUSE disk (sshfs, a cloud or web folder): its locks are its client's own.
-    return false;
-}
-
-bool replaceMayBeUnderWay(const QString& folder, const QString& targetName)
-{
-    const QByteArray where = encoded(folder);
-    struct statfs disk {};
-    if (::statfs(where.constData(), &disk) == 0 && disk.f_type == FUSE_SUPER_MAGIC)
-        return true;
-    DIR* dir = ::opendir(where.constData());
-    if (!dir)
-        return false;
-    const TargetNames target = TargetNames::one(targetName);
-    bool seen = false;
-    while (const dirent* entry = ::readdir(dir)) {
-        if (entry->d_name[0] != '.')
-            continue;
-        // libfuse's name for the old file moved aside, or the new file about to take the name.
-        if (std::strncmp(entry->d_name, ".fuse_hidden", 12) == 0 || target.marks(QFile::decodeName(entry->d_name))) {
-            seen = true;
-            break;
-        }
-    }
-    ::closedir(dir);
-    return seen;
-}
-
-namespace {
-
-// Whether an in-progress file is held by its writer, or may be: its hold can't be told (another
-// user's file, a file system without locks). False for a file no one holds, and for one gone
-// since it was seen (it has taken its name: that replace is over).
-bool heldOrUnknown(const QByteArray& path)
-{
-    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return errno != ENOENT;
-    struct flock lock = holdRange(F_WRLCK);
-    const bool held = ::fcntl(fd, F_OFD_GETLK, &lock) != 0 || lock.l_type != F_UNLCK;
-    ::close(fd);
-    return held;
-}
-
-} // namespace
-
-bool replaceSeenUnderWay(const QString& folder, const QString& targetName)
-{
-    const QByteArray where = encoded(folder);
-    DIR* dir = ::opendir(where.constData());
-    if (!dir)
-        return false;
-    const TargetNames target = TargetNames::one(targetName);
-    QList<QByteArray> inProgress;
-    bool seen = false;
-    while (const dirent* entry = ::readdir(dir)) {
-        if (entry->d_name[0] != '.')
-            continue;
-        if (std::strncmp(entry->d_name, ".fuse_hidden", 12) == 0) {
-            seen = true;
-            break;
-        }
-        const QString name = QFile::decodeName(entry->d_name);
-        if (markedTarget(name, Kind::File) && target.marks(name))
-            inProgress << where + '/' + entry->d_name;
-    }
-    ::closedir(dir);
-    return seen || std::any_of(inProgress.cbegin(), inProgress.cend(), heldOrUnknown);
-}
-
-bool takesWritesInPlace(const QString& folder)
-{
-    const QByteArray probe = encoded(folder + u"/.kiv_2000-probe."_qs + randomPart());
-    const int fd = ::open(probe.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return true; // the writer meets the reason itself
-    char back[4] = {};
-    const bool taken = ::write(fd, "ab", 2) == 2 && ::pwrite(fd, "c", 1, 0) == 1 && ::pwrite(fd, "d", 1, 2) == 1
-                       && ::unlink(probe.constData()) == 0 && ::pread(fd, back, 3, 0) == 3 && QByteArray(back, 3) == "cbd";
-    ::close(fd);
-    ::unlink(probe.constData());
-    return taken;
-}
-
 namespace {
 
 // The umask as Linux tells it in /proc/self/status ("Umask:\t0022"), which leaves it as it is;
@@ -855,152 +695,34 @@ bool InProgressFile::sync(const struct stat* old)
     return true;
 }
 
-namespace {
-
-// Gives `from` the name `to` only where no file has it: a second name then the first removed,
-// else a rename that does not replace, else (a disk that takes neither, sshfs among them) a
-// rename once the name is seen free. 0, or the system's error (EEXIST where a file has it).
-int takeNameIfFree(const QByteArray& from, const QByteArray& to)
-{
-    if (::link(from.constData(), to.constData()) == 0) {
-        ::unlink(from.constData());
-        return 0;
-    }
-    if (errno != EPERM && errno != EOPNOTSUPP && errno != EMLINK && errno != ENOSYS)
-        return errno;
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
-        return errno;
-    struct stat there {};
-    if (::lstat(to.constData(), &there) == 0 || errno != ENOENT)
-        return EEXIST;
-    return ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
-}
-
-// Copies the whole of an open file into a new in-progress file beside `target`. False when it
-// can't be read or written whole.
-bool copyInto(InProgressFile& copy, int fd, const QString& target)
-{
-    if (!copy.create(target))
-        return false;
-    char buffer[65536];
-    for (off_t at = 0;;) {
-        const ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
-        if (n == 0)
-            return true;
-        if (!copy.write(QByteArray::fromRawData(buffer, n)))
-            return false;
-        at += n;
-    }
-}
-
-// The file a FUSE disk moved aside to a ".fuse_hidden..." name in `folder`, found by the device
-// and inode it had under its own name (libfuse keeps them through the move), opened for reading;
-// -1 when none is there.
-int openMovedAside(const QByteArray& folder, const struct stat& old)
-{
-    DIR* dir = ::opendir(folder.constData());
-    if (!dir)
-        return -1;
-    int found = -1;
-    while (const dirent* entry = ::readdir(dir)) {
-        if (std::strncmp(entry->d_name, ".fuse_hidden", 12) != 0)
-            continue;
-        const int fd = ::openat(::dirfd(dir), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-        struct stat st {};
-        if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && sameFile(st, old)) {
-            found = fd;
-            break;
-        }
-        if (fd >= 0)
-            ::close(fd);
-    }
-    ::closedir(dir);
-    return found;
-}
-
-} // namespace
-
 bool InProgressFile::replace(const QString& target)
 {
     struct stat old {};
     const bool hadOne = ::stat(encoded(target).constData(), &old) == 0 && S_ISREG(old.st_mode);
-    if (!sync(hadOne ? &old : nullptr))
-        return false;
-    if (::rename(encoded(path_).constData(), encoded(target).constData()) != 0) {
-        error_ = errno;
-        if (!putBack(target, hadOne ? &old : nullptr)) {
-            drop();
-            return false;
-        }
-    }
-    // The file is the target now: nothing is left to remove.
-    path_.clear();
-    syncFolder(QFileInfo(target).absolutePath());
-    release();
-    return true;
+    return renameOver(target, hadOne ? &old : nullptr, AfterAFailedRename::PutBack);
 }
 
-bool InProgressFile::putBack(const QString& target, const struct stat* old)
+bool InProgressFile::renameOver(const QString& target, const struct stat* old, AfterAFailedRename after)
 {
-    const QByteArray from = encoded(path_);
-    const QByteArray to = encoded(target);
-    struct stat mine {}, named {};
-    const bool stillNamed = ::fstat(fd_, &mine) == 0 && ::lstat(from.constData(), &named) == 0 && sameFile(mine, named);
-    const bool targetGone = old && ::lstat(to.constData(), &named) != 0 && errno == ENOENT;
-    if (!stillNamed) {
-        // Removed under its writer (by another computer's cleanup, or by hand): the file is
-        // still whole behind its handle, and a copy of it takes the name.
-        InProgressFile copy;
-        if (copyInto(copy, fd_, target) && copy.replaceOnce(target, old)) {
-            path_.clear();
-            return true;
-        }
-    } else if (targetGone && ::rename(from.constData(), to.constData()) == 0) {
-        // The old file went first (a FUSE disk moves it aside before the rename, and the rename
-        // failed after): with the name free, the new one takes it now.
-        path_.clear();
-        return true;
-    }
-    if (!targetGone)
-        return false;
-    // The name is left empty: the old file comes back from where the disk moved it, as a copy (a
-    // file libfuse moved aside is removed by libfuse itself once it is closed, whatever its name
-    // has become), and only where no other file has taken the name meanwhile.
-    const int aside = openMovedAside(encoded(QFileInfo(target).absolutePath()), *old);
-    if (aside < 0)
-        return false;
-    InProgressFile copy;
-    if (copyInto(copy, aside, target) && copy.sync(old) && takeNameIfFree(encoded(copy.path_), to) == 0) {
-        copy.path_.clear();
-        copy.release();
-    }
-    ::close(aside);
-    return false;
-}
-
-bool InProgressFile::replaceOnce(const QString& target, const struct stat* old)
-{
-    // The old file's mode and owner, as the first try saw them: the name may be empty now.
-    struct stat now {};
-    if (!old && ::stat(encoded(target).constData(), &now) == 0 && S_ISREG(now.st_mode))
-        old = &now;
     if (!sync(old))
         return false;
     if (::rename(encoded(path_).constData(), encoded(target).constData()) != 0) {
         error_ = errno;
-        drop();
-        return false;
+        if (after == AfterAFailedRename::Fail || !putBack(target, old)) {
+            drop();
+            return false;
+        }
     }
-    path_.clear();
-    syncFolder(QFileInfo(target).absolutePath());
-    release();
+    tookName(target);
     return true;
+}
+
+void InProgressFile::tookName(const QString& name)
+{
+    // The file is the one of that name now: nothing is left to remove.
+    path_.clear();
+    syncFolder(QFileInfo(name).absolutePath());
+    release();
 }
 
 QString InProgressFile::takeFreeName(const std::function<QString(int)>& nameFor, int tries)
@@ -1063,9 +785,7 @@ QString InProgressFile::takeFreeName(const std::function<QString(int)>& nameFor,
             break;
         }
         if (rc == 0) {
-            path_.clear();
-            syncFolder(QFileInfo(name).absolutePath());
-            release();
+            tookName(name);
             return name;
         }
         if (errno != EEXIST) {

@@ -8,17 +8,21 @@
 // The file is held from its creation until it has taken its name or been removed, so that two
 // running copies of the program never take each other's file for a leftover: the cleanup that
 // runs before each write removes only files that carry the mark, are plain files, and are held
-// by no one (and, on a disk whose locks stay on each computer, sshfs among them, have stood
-// unchanged for a day). The hold is a lock on one byte far past the end of any file (an open-file
-// lock, never a whole-file one), so it meets no lock another library takes on the file, and it
-// never waits. Where the file system has no locks to give (a network disk whose lock manager can't be
+// by no one (and, on any disk not known to carry its locks to every writer, sshfs, a share or a
+// network disk, have stood unchanged for a day). The hold is a lock on one byte far past the end
+// of any file (an open-file lock, never a whole-file one), so it meets no lock another library
+// takes on the file, and it never waits. Where the file system has no locks to give (a network disk whose lock manager can't be
 // reached), the write goes on unheld, and a cleanup there leaves every file alone: it removes
 // only what it can prove abandoned. Any other file, whatever it looks like, is the user's and
 // is never touched.
 //
 // Everything that decides how a store, a workbook or a printout is written lives here, for all
 // three alike: the links a name leads through, the checks before the write, the mode, owner and
-// group the new file takes, and the reason a system error comes to.
+// group the new file takes, and the reason a system error comes to. What the kind of a disk
+// tells (its locks, its replaces in two steps) is in mount_kinds.h; what happens when a replace's
+// rename fails (on sshfs and other FUSE disks) is in replace_repair.cpp.
+#include "platform/mount_kinds.h"
+
 #include <QString>
 #include <QStringView>
 #include <functional>
@@ -114,40 +118,6 @@ inline void removeAbandoned(const QString& folder, const QString& targetName)
     removeAbandoned(folder, TargetNames::one(targetName));
 }
 
-// Whether the file system of an existing file gives locks on it (a network disk whose lock
-// manager can't be reached does not): a reader that would wait on locks that are never given
-// reads without them instead.
-bool locksWork(const QString& path);
-
-// Whether a lock taken on a file of `folder` is seen by every program that may write there, also
-// on other computers. Not on a disk whose locks each computer keeps to itself: sshfs and any
-// other FUSE disk but one of a device or an image of this computer's (FAT, exFAT, NTFS), and
-// NFS mounted with its locks kept on the client (nolock, local_lock). There a file no lock of
-// this computer's holds may still be another computer's running write: the cleanup takes an
-// in-progress file there for a leftover only once it has also stood unchanged for a day.
-bool locksReachOtherComputers(const QString& folder);
-
-// Whether a file of `targetName` in `folder` may be in the middle of a replace in two steps, the
-// old file moved aside before the new one takes the name, so that the name is missing for a
-// moment: the folder is on a FUSE disk (sshfs, exFAT or FAT through FUSE, a share mounted by a
-// desktop: libfuse replaces a file held open that way), or such a replace is seen in it (a
-// ".fuse_hidden..." file, or an in-progress file of `targetName` that is about to take the
-// name). A local disk replaces in one step: there a missing name is missing.
-bool replaceMayBeUnderWay(const QString& folder, const QString& targetName);
-
-// Whether such a replace of `targetName` is seen under way in `folder` at this moment: a
-// ".fuse_hidden..." file stands there (the old file moved aside), or an in-progress file of
-// `targetName` that its writer holds (the new file about to take the name; one whose hold can't
-// be told counts too). An in-progress file no one holds is a leftover of a killed write, as the
-// cleanup takes it, and no replace. Unlike replaceMayBeUnderWay, a FUSE disk alone is not enough:
-// this tells a replace that is happening, not one that could.
-bool replaceSeenUnderWay(const QString& folder, const QString& targetName);
-
-// Whether a folder's file system takes what a library writing a file of parts does there: writes
-// that go back into what was written and on again at the end, and reads of a part removed while
-// open. Some FUSE disks take neither (a FAT stick's).
-bool takesWritesInPlace(const QString& folder);
-
 class InProgressFile {
 public:
     InProgressFile() = default;
@@ -203,7 +173,16 @@ public:
     void drop();
 
 private:
+    // What a rename over the target that fails leads to: the repair of replace_repair.cpp, or
+    // the end of the write (the file removed).
+    enum class AfterAFailedRename { PutBack, Fail };
+
     bool sync(const struct stat* old);
+    // The tail of every replace: the whole file on the disk, then renamed over `target`.
+    bool renameOver(const QString& target, const struct stat* old, AfterAFailedRename after);
+    // The file has taken `name`: nothing is left to remove, and the name is on the disk.
+    void tookName(const QString& name);
+    // replace_repair.cpp: what follows a failed rename, and the replace of a copy made there.
     bool putBack(const QString& target, const struct stat* old);
     bool replaceOnce(const QString& target, const struct stat* old);
     void removeScratch();

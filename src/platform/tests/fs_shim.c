@@ -27,13 +27,24 @@
  *                       "full-at-sync")
  *     full-at-close     the same, told only when a handle of the file is closed: close answers
  *                       ENOSPC, the handle closed all the same (notes "full-at-close")
+ *     rename-fails      a rename into the folder fails (EIO): at once where the name is free,
+ *                       and after the old file has moved aside where it replaces one (with
+ *                       two-step-replace: the old file is left under its hidden name, the name
+ *                       empty) (notes "rename-fails")
+ *     taken-at-link     another computer writes a file under a free name of the folder the moment
+ *                       this program gives a file that name as a second one: the file "another
+ *                       computer's store\n" is there first, and the link answers EEXIST (notes
+ *                       "taken")
+ *     mounts            the mount table (/proc/self/mountinfo) is read from the file "mountinfo"
+ *                       in KIV_FS_SHIM_ROOT (notes "mounts")
+ *     clock             the clock (time) is KIV_FS_SHIM_AHEAD seconds ahead (notes "clock")
  *     hold-reads        a disk that stops answering: while the file named by KIV_FS_SHIM_HOLD
  *                       exists, an open of a path in the folder and a read of a file in it do
  *                       not return; they go on once the file is gone (notes "held" once for
  *                       each call held)
  *   KIV_FS_SHIM_LOG   a file that gets one line for each call answered so ("modes", "links",
  *                     "locks", "short-writes", "stopped", "two-step-replace", "full",
- *                     "full-at-sync", "full-at-close", "held"), so that a test knows the answers
+ *                     "full-at-sync", "full-at-close", "held", "rename-fails", "taken", "mounts", "clock"), so that a test knows the answers
  *                     were met. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
@@ -46,6 +57,7 @@
 #include <string.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <time.h>
 #include <unistd.h>
 
 static int answers(const char* word)
@@ -139,6 +151,19 @@ static void holdFd(int fd)
         holdWhile();
 }
 
+/* ---- another mount table ---- */
+
+static const char* mountTable(const char* path)
+{
+    static __thread char fake[PATH_MAX];
+    const char* root = getenv("KIV_FS_SHIM_ROOT");
+    if (!path || !root || !answers("mounts") || strcmp(path, "/proc/self/mountinfo") != 0)
+        return path;
+    snprintf(fake, sizeof fake, "%s/mountinfo", root);
+    note("mounts");
+    return fake;
+}
+
 static mode_t modeOf(int flags, va_list ap)
 {
     return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? (mode_t)va_arg(ap, int) : 0;
@@ -151,7 +176,7 @@ int open(const char* path, int flags, ...)
     const mode_t mode = modeOf(flags, ap);
     va_end(ap);
     holdPath(AT_FDCWD, path);
-    return REAL("open", int (*)(const char*, int, ...))(path, flags, mode);
+    return REAL("open", int (*)(const char*, int, ...))(mountTable(path), flags, mode);
 }
 
 int open64(const char* path, int flags, ...)
@@ -161,7 +186,7 @@ int open64(const char* path, int flags, ...)
     const mode_t mode = modeOf(flags, ap);
     va_end(ap);
     holdPath(AT_FDCWD, path);
-    return REAL("open64", int (*)(const char*, int, ...))(path, flags, mode);
+    return REAL("open64", int (*)(const char*, int, ...))(mountTable(path), flags, mode);
 }
 
 int openat(int dirfd, const char* path, int flags, ...)
@@ -171,7 +196,7 @@ int openat(int dirfd, const char* path, int flags, ...)
     const mode_t mode = modeOf(flags, ap);
     va_end(ap);
     holdPath(dirfd, path);
-    return REAL("openat", int (*)(int, const char*, int, ...))(dirfd, path, flags, mode);
+    return REAL("openat", int (*)(int, const char*, int, ...))(dirfd, mountTable(path), flags, mode);
 }
 
 int openat64(int dirfd, const char* path, int flags, ...)
@@ -181,7 +206,7 @@ int openat64(int dirfd, const char* path, int flags, ...)
     const mode_t mode = modeOf(flags, ap);
     va_end(ap);
     holdPath(dirfd, path);
-    return REAL("openat64", int (*)(int, const char*, int, ...))(dirfd, path, flags, mode);
+    return REAL("openat64", int (*)(int, const char*, int, ...))(dirfd, mountTable(path), flags, mode);
 }
 
 ssize_t read(int fd, void* data, size_t size)
@@ -241,8 +266,25 @@ int chown(const char* path, uid_t owner, gid_t group)
 
 /* ---- second names and rename flags ---- */
 
+/* Another computer's file written under `to` where no file has the name. */
+static void takenBy(const char* to)
+{
+    static const char kTheirs[] = "another computer's store\n";
+    struct stat st;
+    if (!answers("taken-at-link") || !underRoot(to) || lstat(to, &st) == 0)
+        return;
+    const int fd = open(to, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return;
+    const ssize_t ignored = write(fd, kTheirs, sizeof kTheirs - 1);
+    (void)ignored;
+    close(fd);
+    note("taken");
+}
+
 int link(const char* from, const char* to)
 {
+    takenBy(to);
     if (answers("links") && underRoot(to))
         return refuse("links", EPERM);
     return REAL("link", int (*)(const char*, const char*))(from, to);
@@ -250,6 +292,8 @@ int link(const char* from, const char* to)
 
 int linkat(int fromdir, const char* from, int todir, const char* to, int flags)
 {
+    if (todir == AT_FDCWD || to[0] == '/')
+        takenBy(to);
     if (answers("links") && (todir == AT_FDCWD || to[0] == '/') && underRoot(to))
         return refuse("links", EPERM);
     return REAL("linkat", int (*)(int, const char*, int, const char*, int))(fromdir, from, todir, to, flags);
@@ -378,7 +422,10 @@ static int realRename(const char* from, const char* to)
 static int twoStepRename(const char* from, const char* to)
 {
     struct stat st;
-    if (!answers("two-step-replace") || !underRoot(to) || lstat(to, &st) != 0 || S_ISDIR(st.st_mode))
+    const int replaces = underRoot(to) && lstat(to, &st) == 0 && !S_ISDIR(st.st_mode);
+    if (answers("rename-fails") && underRoot(to) && !(replaces && answers("two-step-replace")))
+        return refuse("rename-fails", EIO);
+    if (!answers("two-step-replace") || !replaces)
         return realRename(from, to);
     static unsigned counter;
     char hidden[PATH_MAX];
@@ -391,6 +438,8 @@ static int twoStepRename(const char* from, const char* to)
     note("two-step-replace");
     const char* pause = getenv("KIV_FS_SHIM_PAUSE_US");
     usleep(pause ? (useconds_t)strtoul(pause, NULL, 10) : 2000);
+    if (answers("rename-fails"))
+        return refuse("rename-fails", EIO);
     if (realRename(from, to) != 0) {
         const int error = errno;
         realRename(hidden, to);
@@ -411,4 +460,19 @@ int rename(const char* from, const char* to)
             pause();
     }
     return twoStepRename(from, to);
+}
+
+/* ---- a clock ahead ---- */
+
+time_t time(time_t* at)
+{
+    time_t now = REAL("time", time_t (*)(time_t*))(NULL);
+    if (answers("clock")) {
+        const char* ahead = getenv("KIV_FS_SHIM_AHEAD");
+        now += ahead ? (time_t)strtoll(ahead, NULL, 10) : 0;
+        note("clock");
+    }
+    if (at)
+        *at = now;
+    return now;
 }

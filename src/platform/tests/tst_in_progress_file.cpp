@@ -1,16 +1,20 @@
 // Files in the making: what the cleanup of abandoned writes removes and what it never touches,
-// held files of running copies, free names taken without replacing, and links followed.
+// held files of running copies, the disks whose locks reach every writer (and the day a leftover
+// waits on any other), the old file back after a failed replace, free names taken without
+// replacing, and links followed.
 #include "platform/in_progress_file.h"
 #include "test_support.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
 #include <atomic>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,6 +45,8 @@ private slots:
     void replaceWritesWholeFiles();
     void replaceOfAFileRemovedUnderItsWriter_data();
     void replaceOfAFileRemovedUnderItsWriter();
+    void oldFileBackAfterAFailedReplace_data();
+    void oldFileBackAfterAFailedReplace();
     void freeNamesAreNeverTaken_data();
     void freeNamesAreNeverTaken();
     void newFilesFollowTheUmask();
@@ -50,6 +56,10 @@ private slots:
     void markedNamesOfLongNames();
     void replacesUnderWay_data();
     void replacesUnderWay();
+    void disksWhoseLocksReachEveryWriter_data();
+    void disksWhoseLocksReachEveryWriter();
+    void leftoversWhereLocksStayOnEachComputer_data();
+    void leftoversWhereLocksStayOnEachComputer();
 };
 
 void TstInProgressFile::onlyAbandonedMarkedFilesGo_data()
@@ -254,6 +264,45 @@ void TstInProgressFile::replaceOfAFileRemovedUnderItsWriter()
     QVERIFY2(made.replace(target), qPrintable(u"error %1"_s.arg(made.error())));
     QCOMPARE(kivtest::readFile(target), fresh);
     QCOMPARE(entries(dir.path()), movedAside ? (QStringList{u".fuse_hidden0000002a00000001"_s, u"kiv_MyValue_v3.mdb"_s}) : QStringList{u"kiv_MyValue_v3.mdb"_s});
+}
+
+void TstInProgressFile::oldFileBackAfterAFailedReplace_data()
+{
+    QTest::addColumn<QString>("answers"); // of the file system, given by the preloaded library
+    QTest::addColumn<QByteArray>("after"); // what the name holds after the replace
+    // The old store moved aside (a FUSE disk replacing a file held open), then the rename fails:
+    // the old store comes back.
+    QTest::newRow("the name left empty") << u"two-step-replace,rename-fails"_s << QByteArray("the old store");
+    // Another computer writes its store under the empty name before the old one is back: its
+    // store stays.
+    QTest::newRow("the name taken in between") << u"two-step-replace,rename-fails,taken-at-link"_s
+                                               << QByteArray("another computer's store\n");
+}
+
+// A replace whose rename fails after the disk has moved the old file aside fails, and leaves the
+// name as it found it: the old file back, as a copy, only where no file has taken the name.
+void TstInProgressFile::oldFileBackAfterAFailedReplace()
+{
+    QFETCH(QString, answers);
+    QFETCH(QByteArray, after);
+    if (!kivtest::underFileSystemAnswers()) {
+        QStringList met{u"two-step-replace"_s, u"rename-fails"_s};
+        if (answers.contains(u"taken"))
+            met << u"taken"_s;
+        kivtest::runWithFileSystemAnswers("TstInProgressFile", QStringLiteral(KIV_FS_SHIM_LIBRARY), answers, met);
+        return;
+    }
+    QTemporaryDir dir;
+    const QString target = dir.filePath(u"kiv_MyValue_v3.mdb"_s);
+    QVERIFY(kivtest::writeFile(target, "the old store"));
+    files::InProgressFile made;
+    QVERIFY(made.create(target));
+    QVERIFY(made.write("the new store"));
+    QVERIFY(!made.replace(target));
+    QCOMPARE(made.error(), EIO);
+    QCOMPARE(kivtest::readFile(target), after);
+    for (const QString& name : entries(dir.path()))
+        QVERIFY2(name == u"kiv_MyValue_v3.mdb" || name.startsWith(u".fuse_hidden"), qPrintable(name));
 }
 
 void TstInProgressFile::freeNamesAreNeverTaken_data()
@@ -484,6 +533,104 @@ void TstInProgressFile::replacesUnderWay()
         QVERIFY(writing.create(folder + u'/' + heldFor));
     QCOMPARE(files::replaceMayBeUnderWay(folder, u"kiv_MyValue_v3.mdb"_s), underWay);
     QCOMPARE(files::replaceSeenUnderWay(folder, u"kiv_MyValue_v3.mdb"_s), seen);
+}
+
+void TstInProgressFile::disksWhoseLocksReachEveryWriter_data()
+{
+    QTest::addColumn<QByteArray>("line"); // of /proc/self/mountinfo
+    QTest::addColumn<bool>("reach");
+    QTest::newRow("ext4") << QByteArray("29 1 254:1 / / rw,relatime shared:1 - ext4 /dev/vda1 rw,errors=remount-ro") << true;
+    QTest::newRow("tmpfs") << QByteArray("31 29 0:27 / /tmp rw,nosuid,nodev shared:14 - tmpfs tmpfs rw,size=8062992k") << true;
+    QTest::newRow("exFAT") << QByteArray("52 29 8:17 / /media/u/STICK rw,nosuid,nodev,relatime shared:301 - exfat /dev/sdb1 rw,fmask=0022,dmask=0022")
+                           << true;
+    QTest::newRow("fuseblk") << QByteArray("53 29 8:33 / /media/u/DISK rw,nosuid,nodev,relatime shared:302 - fuseblk /dev/sdc1 rw,user_id=0,group_id=0,allow_other")
+                             << true;
+    QTest::newRow("sshfs") << QByteArray("60 29 0:55 / /mnt/share rw,nosuid,nodev,relatime shared:310 - fuse.sshfs u@server:/srv rw,user_id=1000,group_id=1000")
+                           << false;
+    QTest::newRow("NFS") << QByteArray("61 29 0:56 / /mnt/nfs rw,relatime shared:311 - nfs4 server:/export rw,vers=4.2,hard,proto=tcp,sec=sys") << false;
+    QTest::newRow("NFS, local_lock=none") << QByteArray("62 29 0:57 / /mnt/nfs3 rw,relatime shared:312 - nfs server:/export rw,vers=3,local_lock=none")
+                                          << false;
+    QTest::newRow("NFS, nolock") << QByteArray("63 29 0:58 / /mnt/nfs3 rw,relatime shared:313 - nfs server:/export rw,vers=3,nolock,local_lock=all")
+                                 << false;
+    QTest::newRow("CIFS") << QByteArray("64 29 0:59 / /mnt/smb rw,relatime shared:314 - cifs //server/share rw,vers=3.1.1,cache=strict") << false;
+    QTest::newRow("CIFS, nobrl") << QByteArray("65 29 0:60 / /mnt/smb rw,relatime shared:315 - cifs //server/share rw,vers=3.1.1,nobrl") << false;
+    QTest::newRow("9p") << QByteArray("66 29 0:61 / /mnt/host rw,relatime shared:316 - 9p hostshare rw,trans=virtio,version=9p2000.L") << false;
+    QTest::newRow("virtiofs") << QByteArray("67 29 0:62 / /mnt/host rw,relatime shared:317 - virtiofs hostshare rw") << false;
+    QTest::newRow("an unknown kind") << QByteArray("68 29 0:63 / /mnt/far rw,relatime shared:318 - farfs server:/far rw") << false;
+    QTest::newRow("a line cut short") << QByteArray("69 29 0:64 / /mnt/disk rw,relatime shared:319 - ext4") << false;
+}
+
+// The disks a lock taken on this computer reaches every writer of: named kinds of this
+// computer's own disks only, whatever the options of any other.
+void TstInProgressFile::disksWhoseLocksReachEveryWriter()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(bool, reach);
+    QCOMPARE(files::locksReachEveryWriter(line), reach);
+}
+
+void TstInProgressFile::leftoversWhereLocksStayOnEachComputer_data()
+{
+    QTest::addColumn<QByteArray>("kind"); // of the mount of the folder, as the mount table tells it
+    // What the folder's line of the mount table has of the folder: "device and path", "path"
+    // (another device: a btrfs subvolume's files have a device of their own, none of the
+    // table's) or "device" (another mount point: the folder reached through a bind mount).
+    QTest::addColumn<QByteArray>("has");
+    QTest::addColumn<int>("hours");       // that the leftover has stood unchanged
+    QTest::addColumn<bool>("held");       // by a running write of this computer's
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("sshfs, 23 hours") << QByteArray("fuse.sshfs") << QByteArray("device and path") << 23 << false << false;
+    QTest::newRow("sshfs, 25 hours") << QByteArray("fuse.sshfs") << QByteArray("device and path") << 25 << false << true;
+    QTest::newRow("sshfs, 25 hours, held") << QByteArray("fuse.sshfs") << QByteArray("device and path") << 25 << true << false;
+    QTest::newRow("CIFS, 23 hours") << QByteArray("cifs") << QByteArray("device and path") << 23 << false << false;
+    QTest::newRow("CIFS, 25 hours") << QByteArray("cifs") << QByteArray("device and path") << 25 << false << true;
+    QTest::newRow("NFS, 23 hours") << QByteArray("nfs4") << QByteArray("device and path") << 23 << false << false;
+    QTest::newRow("ext4, just left") << QByteArray("ext4") << QByteArray("device and path") << 0 << false << true;
+    QTest::newRow("btrfs subvolume, just left") << QByteArray("btrfs") << QByteArray("path") << 0 << false << true;
+    QTest::newRow("ext4 through a bind mount, just left") << QByteArray("ext4") << QByteArray("device") << 0 << false << true;
+}
+
+// What a killed write left on a disk whose locks stay on each computer goes once it has stood a
+// day, not before: another computer's running write holds its file where no lock of this one's
+// sees it. On a disk of this computer's own it goes as soon as no lock holds it.
+void TstInProgressFile::leftoversWhereLocksStayOnEachComputer()
+{
+    QFETCH(QByteArray, kind);
+    QFETCH(QByteArray, has);
+    QFETCH(int, hours);
+    QFETCH(bool, held);
+    QFETCH(bool, removed);
+    if (!kivtest::underFileSystemAnswers()) {
+        kivtest::runWithFileSystemAnswers("TstInProgressFile", QStringLiteral(KIV_FS_SHIM_LIBRARY), u"mounts,clock"_s, {u"mounts"_s});
+        return;
+    }
+    QTemporaryDir base;
+    // A folder of the mount, its name with a space, which the mount table writes "\040".
+    const QString folder = base.filePath(u"my disk"_s);
+    QVERIFY(QDir().mkdir(folder));
+    const QByteArray point = QFile::encodeName(QFileInfo(folder).canonicalFilePath());
+    struct stat st {};
+    QCOMPARE(::stat(point.constData(), &st), 0);
+    const QByteArray device = has.contains("device") ? QByteArray::number(major(st.st_dev)) + ':' + QByteArray::number(minor(st.st_dev)) : "0:999";
+    const QByteArray path = has.contains("path") ? QByteArray(point).replace(" ", "\\040") : "/elsewhere";
+    // The root a network disk of another device, the folder's disk a mount of its own.
+    const QByteArray table = "20 1 0:998 / / rw shared:1 - fuse.sshfs u@server:/ rw\n"
+                             "21 20 " + device + " / " + path + " rw shared:2 - " + kind + " source rw\n";
+    QVERIFY(kivtest::writeFile(qEnvironmentVariable("KIV_FS_SHIM_ROOT") + u"/mountinfo"_s, table));
+    const QDir dir(folder);
+    const QString target = dir.filePath(u"kiv_MyValue_v3.mdb"_s);
+    files::InProgressFile writing;
+    QString leftover = dir.filePath(u".kiv_MyValue_v3.mdb.kiv_2000-in-progress.Ab12Cd34Ef56"_s);
+    if (held) {
+        QVERIFY(writing.create(target));
+        leftover = writing.path();
+    } else {
+        QVERIFY(kivtest::writeFile(leftover, "half a store"));
+    }
+    qputenv("KIV_FS_SHIM_AHEAD", QByteArray::number(hours * 3600));
+    files::removeAbandoned(folder, u"kiv_MyValue_v3.mdb"_s);
+    qunsetenv("KIV_FS_SHIM_AHEAD");
+    QCOMPARE(QFileInfo::exists(leftover), !removed);
 }
 
 KIV_TEST_MAIN(TstInProgressFile)
