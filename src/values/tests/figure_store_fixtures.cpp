@@ -12,13 +12,28 @@
 #include <cstdlib>
 #include <sqlite3.h>
 
-using namespace kiv::store;
 using namespace Qt::StringLiterals;
-using kiv::db::ColumnType;
-using kiv::db::TableData;
-using kiv::db::Value;
 
 namespace storetest {
+
+namespace {
+
+// SQLite's own check of a whole database file: "ok", or what it found.
+QString integrity(const QString& path)
+{
+    sqlite3* db = nullptr;
+    QString result = u"can't be opened"_s;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            result = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close_v2(db);
+    return result;
+}
+
+} // namespace
 
 const FigureStore& smallStore()
 {
@@ -82,18 +97,15 @@ QString mixedRow(const QStringList& row)
     return QString();
 }
 
-QString integrity(const QString& path)
+void checkStoreLeftWhole(const QString& path)
 {
-    sqlite3* db = nullptr;
-    QString result = u"can't be opened"_s;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-            result = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-        sqlite3_finalize(st);
-    }
-    sqlite3_close_v2(db);
-    return result;
+    QCOMPARE(integrity(path), u"ok"_s);
+    const auto table = kiv::db::Database::open(path, true)->openSnapshot(kiv::values3::savedFigures().table);
+    QCOMPARE(table->rowCount(), 1);
+    QStringList row;
+    for (int i = 0; i < kiv::values3::kAmountCount; ++i)
+        row << table->value(0, i).toText();
+    QCOMPARE(mixedRow(row), QString());
 }
 
 Answer saveOrRestore(const FigureStore& store, bool saving, const QStringList& texts)

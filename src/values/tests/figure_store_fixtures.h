@@ -16,22 +16,29 @@
 
 namespace storetest {
 
+// The tests of the saved figures speak of the stores, and of the tables they are made of, by
+// their short names.
+using namespace kiv::store;
+using kiv::db::ColumnType;
+using kiv::db::TableData;
+using kiv::db::Value;
+
 // A small store with one column of each form.
-const kiv::store::FigureStore& smallStore();
+const FigureStore& smallStore();
 QStringList smallColumns();
 
 QByteArray readAll(const QString& path);
 
 // Writes the store's file with the given table: its columns as Double, one row of values.
-void writeStore(const kiv::store::FigureStore& store, const QString& table, const QStringList& columns,
-                const std::vector<std::vector<kiv::db::Value>>& rows);
+void writeStore(const FigureStore& store, const QString& table, const QStringList& columns,
+                const std::vector<std::vector<Value>>& rows);
 // The store's file with one row of zeros.
-void writeZeros(const kiv::store::FigureStore& store);
+void writeZeros(const FigureStore& store);
 
 // The program folder as an installed one looks to its users: not writable, whoever runs the test.
 struct ReadOnlyProgramFolder {
-    ReadOnlyProgramFolder() { kiv::store::setWritableCheck([](const QString&) { return false; }); }
-    ~ReadOnlyProgramFolder() { kiv::store::setWritableCheck({}); }
+    ReadOnlyProgramFolder() { setWritableCheck([](const QString&) { return false; }); }
+    ~ReadOnlyProgramFolder() { setWritableCheck({}); }
 };
 
 // How late a store that stays missing or damaged may be told at the latest, half a second late
@@ -39,7 +46,7 @@ struct ReadOnlyProgramFolder {
 constexpr qint64 kToldWithinMs = 2500;
 
 // The row of the store as delivered, and its texts as Restore gives them.
-inline const std::vector<kiv::db::Value> kDeliveredRow{kiv::db::Value::number(1), kiv::db::Value::number(2), kiv::db::Value::number(3)};
+inline const std::vector<Value> kDeliveredRow{Value::number(1), Value::number(2), Value::number(3)};
 inline const QStringList kDeliveredTexts{QStringLiteral("1"), QStringLiteral(" 2"), QStringLiteral("3")};
 
 // The figures a copy of the program saves in a round: each amount one more than the one before,
@@ -52,16 +59,17 @@ QString ownStoreFolder(const QString& folder);
 // Why a restored row is not the row of one Save (or the zeros of a new store), or empty.
 QString mixedRow(const QStringList& row);
 
-// SQLite's own check of a whole database file: "ok", or what it found.
-QString integrity(const QString& path);
+// The three-year store at `path` as copies that saved and restored it at once leave it: whole
+// by SQLite's own check, with one row, the row of one Save. Fails the running test otherwise.
+void checkStoreLeftWhole(const QString& path);
 
 // What a Save of `texts` (when `saving`) or a Restore answered: its failure, or the figures
 // restored.
 struct Answer {
-    std::optional<kiv::store::Failure> failed;
+    std::optional<Failure> failed;
     std::optional<QStringList> restored;
 };
-Answer saveOrRestore(const kiv::store::FigureStore& store, bool saving, const QStringList& texts);
+Answer saveOrRestore(const FigureStore& store, bool saving, const QStringList& texts);
 
 // A copy of a test program started with "--save-and-restore <folder> <savers> <restorers>
 // <rounds> [program|own]" saves and restores the three-year store with other copies

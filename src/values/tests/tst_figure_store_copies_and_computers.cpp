@@ -23,12 +23,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-using namespace kiv::store;
 using namespace storetest;
 using namespace Qt::StringLiterals;
-using kiv::db::ColumnType;
-using kiv::db::TableData;
-using kiv::db::Value;
 
 class TestFigureStoreCopiesAndComputers : public QObject {
     Q_OBJECT
@@ -203,13 +199,9 @@ void TestFigureStoreCopiesAndComputers::twoComputersShareOneStore()
         QVERIFY2(end.startsWith(u"saves %1, restores %1, "_s.arg(kRounds)), qPrintable(end));
 
     share.reset();
-    QCOMPARE(integrity(path), u"ok"_s);
-    const auto table = kiv::db::Database::open(path, true)->openSnapshot(figures.table);
-    QCOMPARE(table->rowCount(), 1);
-    QStringList row;
-    for (int i = 0; i < kiv::values3::kAmountCount; ++i)
-        row << table->value(0, i).toText();
-    QCOMPARE(mixedRow(row), QString());
+    checkStoreLeftWhole(path);
+    if (QTest::currentTestFailed())
+        return;
     // Beside the store: the young hidden file alone (the day-old one went), and nothing of the
     // copies' own.
     QCOMPARE(QDir(program).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), (QStringList{young, figures.fileName}));

@@ -16,12 +16,8 @@
 #include <optional>
 #include <unistd.h>
 
-using namespace kiv::store;
 using namespace storetest;
 using namespace Qt::StringLiterals;
-using kiv::db::ColumnType;
-using kiv::db::TableData;
-using kiv::db::Value;
 
 namespace {
 

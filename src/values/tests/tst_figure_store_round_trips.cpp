@@ -10,12 +10,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-using namespace kiv::store;
 using namespace storetest;
 using namespace Qt::StringLiterals;
-using kiv::db::ColumnType;
-using kiv::db::TableData;
-using kiv::db::Value;
 
 class TestFigureStoreRoundTrips : public QObject {
     Q_OBJECT

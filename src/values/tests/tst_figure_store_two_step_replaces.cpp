@@ -20,12 +20,8 @@
 #include <cstdio>
 #include <thread>
 
-using namespace kiv::store;
 using namespace storetest;
 using namespace Qt::StringLiterals;
-using kiv::db::ColumnType;
-using kiv::db::TableData;
-using kiv::db::Value;
 
 class TestFigureStoreTwoStepReplaces : public QObject {
     Q_OBJECT
@@ -246,13 +242,9 @@ void TestFigureStoreTwoStepReplaces::copiesOnDisksThatReplaceInTwoSteps()
     if (store == u"own")
         folder = ownStoreFolder(folder);
     const QString path = kiv::joinPath(folder, figures.fileName);
-    QCOMPARE(integrity(path), u"ok"_s);
-    const auto table = kiv::db::Database::open(path, true)->openSnapshot(figures.table);
-    QCOMPARE(table->rowCount(), 1);
-    QStringList row;
-    for (int i = 0; i < kiv::values3::kAmountCount; ++i)
-        row << table->value(0, i).toText();
-    QCOMPARE(mixedRow(row), QString());
+    checkStoreLeftWhole(path);
+    if (QTest::currentTestFailed())
+        return;
     for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
         QVERIFY2(name == figures.fileName || (!disk.isEmpty() && name.startsWith(u".fuse_hidden")), qPrintable(name));
     if (!answers.isEmpty()) {
