@@ -1,4 +1,5 @@
 #include "shared_folder.h"
+#include "test_support.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -29,23 +30,6 @@ QString findTool(const QString& name)
 {
     const QString found = QStandardPaths::findExecutable(name);
     return !found.isEmpty() ? found : QStandardPaths::findExecutable(name, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin"), QStringLiteral("/usr/bin")});
-}
-
-// Runs a tool to its end (60 s at most): its exit code, -1 when it did not end normally.
-int run(const QString& program, const QStringList& arguments, QString* said = nullptr)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(program, arguments);
-    if (!p.waitForStarted(10000))
-        return -1;
-    if (!p.waitForFinished(60000)) {
-        p.kill();
-        p.waitForFinished(5000);
-    }
-    if (said)
-        *said = QString::fromLocal8Bit(p.readAll()).trimmed();
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
 // A port of 127.0.0.1 that no one listens on at this moment.
@@ -107,7 +91,7 @@ QString SharedFolder::start(const QString& folder, int mounts)
     const QString userKey = at + QStringLiteral("/user_key");
     QString said;
     for (const QString& key : {hostKey, userKey})
-        if (run(keygen, {QStringLiteral("-q"), QStringLiteral("-t"), QStringLiteral("ed25519"), QStringLiteral("-N"), QString(), QStringLiteral("-f"), key}, &said) != 0)
+        if (runTool(keygen, {QStringLiteral("-q"), QStringLiteral("-t"), QStringLiteral("ed25519"), QStringLiteral("-N"), QString(), QStringLiteral("-f"), key}, &said) != 0)
             return QStringLiteral("ssh-keygen failed: ") + said;
     if (!QFile::copy(userKey + QStringLiteral(".pub"), at + QStringLiteral("/authorized_keys")))
         return QStringLiteral("the user's key could not be authorised");
@@ -131,7 +115,7 @@ QString SharedFolder::start(const QString& folder, int mounts)
                        .arg(hostKey, at)
                        .toLocal8Bit());
         file.close();
-        if (run(sshd, {QStringLiteral("-t"), QStringLiteral("-f"), config}, &said) != 0)
+        if (runTool(sshd, {QStringLiteral("-t"), QStringLiteral("-f"), config}, &said) != 0)
             return QStringLiteral("sshd refuses its settings: ") + said;
         auto server = std::make_unique<QProcess>();
         server->setProcessChannelMode(QProcess::MergedChannels);
@@ -159,7 +143,7 @@ QString SharedFolder::start(const QString& folder, int mounts)
                                                    "BatchMode=yes,LogLevel=ERROR,port=%2")
                                         .arg(userKey)
                                         .arg(port);
-            if (run(sshfs, {QStringLiteral("-o"), options, QString::fromLocal8Bit(user->pw_name) + QStringLiteral("@127.0.0.1:") + folder, point}, &said) != 0)
+            if (runTool(sshfs, {QStringLiteral("-o"), options, QString::fromLocal8Bit(user->pw_name) + QStringLiteral("@127.0.0.1:") + folder, point}, &said) != 0)
                 return QStringLiteral("sshfs could not mount the folder: ") + said;
             mounts_ << point;
         }
@@ -173,8 +157,8 @@ SharedFolder::~SharedFolder()
 {
     const QString unmount = !findTool(QStringLiteral("fusermount")).isEmpty() ? findTool(QStringLiteral("fusermount")) : findTool(QStringLiteral("fusermount3"));
     for (const QString& point : mounts_)
-        if (run(unmount, {QStringLiteral("-u"), point}) != 0)
-            run(unmount, {QStringLiteral("-uz"), point});
+        if (runTool(unmount, {QStringLiteral("-u"), point}) != 0)
+            runTool(unmount, {QStringLiteral("-uz"), point});
     if (server_) {
         server_->terminate();
         if (!server_->waitForFinished(10000)) {

@@ -317,22 +317,21 @@ QStringList inParallelProcesses(int copies, int rounds, const std::function<QStr
     return failed;
 }
 
-namespace {
-
-int runTool(const QString& program, const QStringList& arguments, QString* output = nullptr)
+int runTool(const QString& program, const QStringList& arguments, QString* said)
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(program, arguments);
     if (!p.waitForStarted(10000))
         return -1;
-    p.waitForFinished(60000);
-    if (output)
-        *output = QString::fromLocal8Bit(p.readAll());
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished(5000);
+    }
+    if (said)
+        *said = QString::fromLocal8Bit(p.readAll()).trimmed();
+    return p.state() == QProcess::NotRunning && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
-
-} // namespace
 
 FuseDisk::~FuseDisk()
 {
@@ -367,13 +366,13 @@ QString FuseDisk::mount(const QString& kind, const QString& folder)
     if (!fat) {
         // exfat-fuse mounts a block device only.
         if (runTool(QStringLiteral("losetup"), {QStringLiteral("-f"), QStringLiteral("--show"), image}, &said) != 0)
-            return QStringLiteral("no loop device can be set up here: ") + said.trimmed();
-        loop_ = said.trimmed();
+            return QStringLiteral("no loop device can be set up here: ") + said;
+        loop_ = said;
         device = loop_;
     }
     const QStringList arguments = fat ? QStringList{QStringLiteral("-o"), QStringLiteral("rw+"), device, point_} : QStringList{device, point_};
     if (runTool(QStandardPaths::findExecutable(mounter, system), arguments, &said) != 0)
-        return mounter + QStringLiteral(" could not mount the image: ") + said.trimmed();
+        return mounter + QStringLiteral(" could not mount the image: ") + said;
     mounted_ = true;
     return QString();
 }

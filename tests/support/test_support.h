@@ -164,6 +164,11 @@ std::optional<QString> focusMarkProblem(const QImage& plain, const QImage& marke
 // files they touch: they stand for copies of the program running at once.
 QStringList inParallelProcesses(int copies, int rounds, const std::function<QString(int copy, int round)>& work);
 
+// Runs a tool to its end, a minute at most (it is killed then): its exit code, -1 when it did not
+// start or did not end normally. `said`, when given, receives what it wrote, output and errors
+// together, trimmed.
+int runTool(const QString& program, const QStringList& arguments, QString* said = nullptr);
+
 // A disk image of its own, FAT or exFAT, mounted through FUSE (fusefat, exfat-fuse on a loop
 // device) while it lives.
 class FuseDisk {

@@ -88,7 +88,7 @@ void TstPrintLibrary::programStartsWithoutIt()
         program.waitForFinished(10000);
     }
     const QString out = QString::fromLocal8Bit(program.readAllStandardOutput());
-    QVERIFY2(ended && out.contains(u"first-window"_s),
+    QVERIFY2(ended && out.contains(u"first-paint "_s),
              qPrintable(u"the program showed no window within a minute:\n"_s + out + QString::fromLocal8Bit(program.readAllStandardError())));
     QVERIFY2(out.contains(u"libQt6Widgets"_s), qPrintable(out)); // the probe read what is mapped
     QVERIFY2(!out.contains(u"/libcups.so"_s), qPrintable(out));

@@ -1,11 +1,13 @@
-// Loaded into a Qt Widgets program with LD_PRELOAD: when the program's first window has
-// been painted, prints "first-paint <ns> loaded <ns> application <ns>" on standard output
+// Loaded into a Qt Widgets program with LD_PRELOAD: once the program's first window has been
+// painted, prints on standard output the line "first-paint <ns> loaded <ns> application <ns>"
 // (monotonic clock: the paint, the end of the dynamic loading, the application object's
-// construction) and ends the process at once. The same probe goes into every program the
-// start-up benchmark measures.
-#include <QApplication>
+// construction), then each shared library the process has mapped by then ("mapped <path>"), and
+// ends the process at once. The start-up benchmark reads the first line of every program it
+// measures; the print library's test reads what the program loaded at its start.
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
+#include <QSet>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
@@ -25,6 +27,23 @@ long long monotonicNs()
 const long long loadedAt = monotonicNs();
 long long applicationAt = 0;
 
+// The shared libraries of the process, each once, as /proc/self/maps lists them.
+void printMapped()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return;
+    QSet<QByteArray> seen;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const qsizetype at = line.indexOf('/');
+        const QByteArray path = at >= 0 ? line.mid(at) : QByteArray();
+        if (path.contains(".so") && !seen.contains(path)) {
+            seen.insert(path);
+            std::printf("mapped %s\n", path.constData());
+        }
+    }
+}
+
 class FirstPaint : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -36,6 +55,9 @@ public:
                 // The whole window is drawn and flushed by the time the event loop comes back.
                 QTimer::singleShot(0, [] {
                     std::printf("first-paint %lld loaded %lld application %lld\n", monotonicNs(), loadedAt, applicationAt);
+                    // The time is out before the libraries are listed.
+                    std::fflush(stdout);
+                    printMapped();
                     std::fflush(stdout);
                     _exit(0);
                 });
