@@ -2,12 +2,12 @@
 
 #include "kiv_config.h"
 #include "platform/dialogs.h"
+#include "platform/folder_files.h"
 #include "platform/program_end.h"
 #include "platform/program_folder.h"
 #include "shell/editions.h"
 #include "shell/module1.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -31,6 +31,21 @@ FolderListing& listingOverride()
 {
     static FolderListing listing;
     return listing;
+}
+
+// Whether a name of the data folder may be an edition's: an Access file ("*.mdb" in any letter
+// case) whose name scanEditionFiles takes, one of the editions' or a KIV_OTHER_ file.
+bool mayBeEdition(QStringView name)
+{
+    if (!name.endsWith(u".mdb", Qt::CaseInsensitive))
+        return false;
+    const QString upper = name.toString().toUpper();
+    if (upper.startsWith(QStringView(kOtherPrefix)))
+        return true;
+    for (const char16_t* option : scanOrder())
+        if (upper == QStringView(editionByOption(option)->scanName))
+            return true;
+    return false;
 }
 
 [[noreturn]] void failSetAppPath(bool fileNotFound)
@@ -101,8 +116,11 @@ std::optional<QStringList> listEditionFiles(const QString& folder)
     const QFileInfo info(folder);
     if (!info.isDir() || !info.isReadable() || !info.isExecutable())
         return std::nullopt;
-    // No name filter flag CaseSensitive: "*.mdb" matches KIV_VOL1.MDB as well.
-    return QDir(folder).entryList({QStringLiteral("*.mdb")}, QDir::Files, QDir::Unsorted);
+    // Only a name the scan can take for an edition is looked at beyond the folder's list. The
+    // program folder holds the saved-figure stores as well, which may be links onto a network
+    // disk: following one whose server has stopped answering would hold the windows until it
+    // answers, and no store is an edition.
+    return filesIn(folder, mayBeEdition);
 }
 
 void setFolderListing(FolderListing listing)

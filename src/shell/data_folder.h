@@ -25,9 +25,11 @@ void setPathFile(const QString& path);
 // program.
 void SetAppPath();
 
-// The edition databases of a folder: the files whose name ends in ".mdb" in any letter
-// case, folders and hidden files excepted, in the order the file system lists them.
-// Nothing when the folder cannot be listed.
+// The edition databases of a folder: the files (links to files included) whose name ends in
+// ".mdb" in any letter case and is one scanEditionFiles takes (an edition's, or a KIV_OTHER_
+// file), folders and hidden files excepted, in the order the file system lists them. No other
+// entry is looked at beyond the folder's list: a saved-figure store there may be a link onto a
+// disk that does not answer. Nothing when the folder cannot be listed.
 using FolderListing = std::function<std::optional<QStringList>(const QString& folder)>;
 std::optional<QStringList> listEditionFiles(const QString& folder);
 // Replaces the listing (tests give their own order); an empty function restores the real one.

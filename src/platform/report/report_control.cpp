@@ -1,6 +1,7 @@
 #include "platform/report/report_control.h"
 
 #include "platform/db/database.h"
+#include "platform/folder_files.h"
 #include "platform/language.h"
 #include "platform/print/printer_qt.h"
 
@@ -31,10 +32,18 @@ QString existingTemplate(const QString& named)
     const QDir folder = info.dir();
     if (info.fileName().isEmpty() || !folder.exists())
         return QString();
-    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden))
-        if (name.compare(info.fileName(), Qt::CaseInsensitive) == 0)
-            return folder.filePath(name);
-    return QString();
+    // Only the names that differ in letter case are looked at beyond the folder's list: the
+    // program folder holds the saved-figure stores too, which may be links onto a disk that does
+    // not answer.
+    const QString wanted = info.fileName();
+    std::optional<QStringList> found =
+        filesIn(folder.path(), [&wanted](QStringView name) { return name.compare(wanted, Qt::CaseInsensitive) == 0; },
+                HiddenFiles::Listed);
+    if (!found || found->isEmpty())
+        return QString();
+    // Of several spellings, the first in the order of their names, whatever the disk's order.
+    found->sort(Qt::CaseSensitive);
+    return folder.filePath(found->first());
 }
 } // namespace
 

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 using shelltest::ShellProgram;
 using namespace Qt::Literals::StringLiterals;
@@ -104,11 +105,19 @@ void TestDataFolder::realListing()
     for (const char* name : {"kiv_vol2.mdb", "Kiv_Vol1.MDB", "KIV_OTHER_Metro.Mdb", ".hidden.mdb", "notes.txt", "kiv_vol3.mdb.bak"})
         program.writeFile(QString::fromLatin1(name), QByteArray("x"));
     QVERIFY(QDir(program.folder()).mkdir(QStringLiteral("folder.mdb")));
+    // An edition may be a link to a file elsewhere; a link to a folder or to nothing is none. An
+    // Access file no edition is named after (a saved-figure store) is not listed.
+    QTemporaryDir elsewhere;
+    QVERIFY(kivtest::writeFile(elsewhere.filePath(u"vol3"_s), "x") && QDir().mkdir(elsewhere.filePath(u"folder"_s)));
+    QVERIFY(QFile::link(elsewhere.filePath(u"vol3"_s), program.folder() + u"/kiv_vol3.mdb"_s));
+    QVERIFY(QFile::link(elsewhere.filePath(u"folder"_s), program.folder() + u"/kiv_ON.mdb"_s));
+    QVERIFY(QFile::link(elsewhere.filePath(u"none"_s), program.folder() + u"/kiv_AB.mdb"_s));
+    program.writeFile(u"kiv_MyValue_v12.mdb"_s, QByteArray("x"));
     const std::optional<QStringList> listed = kiv::listEditionFiles(program.folder());
     QVERIFY(listed.has_value());
     QStringList names = *listed;
     names.sort();
-    QCOMPARE(names, (QStringList{u"KIV_OTHER_Metro.Mdb"_s, u"Kiv_Vol1.MDB"_s, u"kiv_vol2.mdb"_s}));
+    QCOMPARE(names, (QStringList{u"KIV_OTHER_Metro.Mdb"_s, u"Kiv_Vol1.MDB"_s, u"kiv_vol2.mdb"_s, u"kiv_vol3.mdb"_s}));
     QVERIFY(!kiv::listEditionFiles(program.folder() + QStringLiteral("/no such folder")).has_value());
 }
 
