@@ -3,9 +3,10 @@
 // KIV_LEAVE_PART), with its real end: the user's input that could change the figures is set
 // aside while the Save waits, the window says that it waits, and Exit (with its question) or
 // the close box still end the program; the process then ends once the Save has, and the figures
-// are saved. On an X server, with a disk that holds the program in the system (an sshfs folder
-// whose server is stopped), every window is gone at once after Exit, or after SIGTERM, while the
-// process waits for the disk.
+// are saved. The application told to quit while a Save or a Restore waits leaves as Exit does.
+// On an X server, with a disk that holds the program in the system (an sshfs folder whose server
+// is stopped), every window is gone at once after Exit, or after SIGTERM, while the process
+// waits for the disk.
 #include "one_year_window.h"
 #include "platform/db/database.h"
 #include "platform/db/edition_schema.h"
@@ -466,7 +467,8 @@ void TestLeavingWhileWaiting::copyToldToQuit(const QString& what, bool onceTold)
     kivtest::Program program;
     kiv::setProgramFolder(qEnvironmentVariable("KIV_LEAVE_FOLDER"));
     kiv::setEndHandler({});
-    kiv::store::setDiskAnswerLimit(kLimitMs);
+    // Before the limit: one that no busy machine's pause between the quit and the wait reaches.
+    kiv::store::setDiskAnswerLimit(onceTold ? kLimitMs : 60000);
     FrmMyValues& w = openWindow();
     typeInto(w.txtCash, kTyped[0]);
     typeInto(w.txtAr, kTyped[1]);
@@ -482,7 +484,7 @@ void TestLeavingWhileWaiting::copyToldToQuit(const QString& what, bool onceTold)
             QTimer::singleShot(100, quit);
     };
     if (!onceTold)
-        QTimer::singleShot(kLimitMs / 2, quit);
+        QTimer::singleShot(kLimitMs, quit);
     QTimer::singleShot(0, [&] {
         clickButton(what == u"Save" ? w.cmdSave : w.cmdRestore);
         report(what + u" returned"_s);
