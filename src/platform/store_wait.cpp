@@ -1,6 +1,7 @@
 #include "platform/store_wait.h"
 
 #include "platform/db/database.h"
+#include "platform/program_end.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -127,6 +128,37 @@ private:
     int free_ = 0;
 };
 
+// Whether an event is the user's input to the windows, judged by its kind rather than by a
+// list of the kinds met so far: every event of the pointer, the keys, the wheel, touch, a tablet
+// or a gesture, and what comes apart from those: an input method's text, a drag brought over a
+// control and dropped there, a shortcut, a gesture, the window manager's request to close. The
+// pointer merely passing over a control (hover, enter, leave) is no input: it only lights the
+// control up, as painting does. A moving pointer is input, since a held button drags or selects
+// with it. An input method's question about the control (where its caret is, ...) changes
+// nothing, and a drag that leaves only lets the control forget it.
+bool isUserInput(const QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::HoverEnter:
+    case QEvent::HoverLeave:
+    case QEvent::HoverMove:
+    case QEvent::Enter:
+    case QEvent::Leave:
+        return false;
+    case QEvent::InputMethod:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+    case QEvent::Shortcut:
+    case QEvent::Gesture:
+    case QEvent::GestureOverride:
+    case QEvent::Close:
+        return true;
+    default:
+        return event->isInputEvent();
+    }
+}
+
 // The user's input to the windows, set aside for as long as this lives: a click or a key is
 // lost, so that none starts another Save or Restore, or changes the figures being saved, once
 // this one has ended. What the windows' layer lets through (leaving the program) goes on, and
@@ -139,27 +171,12 @@ public:
 protected:
     bool eventFilter(QObject* receiver, QEvent* event) override
     {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::ContextMenu:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-        case QEvent::Close:
-            if (letThroughHook() && letThroughHook()(receiver, event))
-                return false;
-            event->ignore();
-            return true;
-        default:
+        if (!isUserInput(event))
             return false;
-        }
+        if (letThroughHook() && letThroughHook()(receiver, event))
+            return false;
+        event->ignore();
+        return true;
     }
 };
 
@@ -172,20 +189,36 @@ struct BusyPointer {
 };
 
 // The windows' thread goes on, under the busy pointer and with the input set aside, until
-// `over` (looked at every kLookEveryMs, under the state's lock) says so.
-void windowsGoOnUntil(Errand::State& state, const std::function<bool()>& over)
+// `over` (looked at every kLookEveryMs, under the state's lock) says so: true then. False when
+// the loop ended before that: the application was told to quit (a session that ends asks so),
+// which ends every loop under way and every loop begun after it at once.
+bool windowsGoOnUntil(Errand::State& state, const std::function<bool()>& over)
 {
     const BusyPointer busy;
     const InputSetAside setAside;
     QEventLoop loop;
     QTimer look;
+    bool reached = false;
     QObject::connect(&look, &QTimer::timeout, &loop, [&] {
         const std::lock_guard lock(state.mutex);
-        if (over())
+        if (over()) {
+            reached = true;
             loop.quit();
+        }
     });
     look.start(kLookEveryMs);
     loop.exec();
+    return reached;
+}
+
+// As windowsGoOnUntil, but a wait that the application's quit cuts short leaves the program as
+// Exit does (see End): the windows go, a Save under way is waited for out of sight, and the
+// process ends. Nothing that waits is told an outcome it has not had: a Save is not told saved,
+// a Restore changes no figure.
+void windowsGoOnOrLeave(Errand::State& state, const std::function<bool()>& over)
+{
+    if (!windowsGoOnUntil(state, over))
+        End();
 }
 
 } // namespace
@@ -246,7 +279,7 @@ bool Errand::endsInAMoment()
 bool Errand::endsWithinTheLimit(int limit)
 {
     State& s = *state_;
-    windowsGoOnUntil(s, [&] { return s.done || (s.startedAt && !s.readerSince && s.clock.elapsed() - *s.startedAt - s.inReadersMs >= limit); });
+    windowsGoOnOrLeave(s, [&] { return s.done || (s.startedAt && !s.readerSince && s.clock.elapsed() - *s.startedAt - s.inReadersMs >= limit); });
     const std::lock_guard lock(s.mutex);
     return s.done;
 }
@@ -254,7 +287,7 @@ bool Errand::endsWithinTheLimit(int limit)
 void Errand::waitForTheEnd()
 {
     State& s = *state_;
-    windowsGoOnUntil(s, [&] { return s.done; });
+    windowsGoOnOrLeave(s, [&] { return s.done; });
 }
 
 QString Errand::file() const

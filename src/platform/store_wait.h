@@ -5,6 +5,8 @@
 // could change the figures is set aside, and leaving the program stays open (see setLetThrough).
 // Past the answer limit the caller decides: a Restore is told as a disk that does not answer, a
 // Save that has begun goes on waiting for its own outcome, and the window says that it waits.
+// The application told to quit during such a wait (a session that ends asks so) leaves as Exit
+// does (see End): the wait does not return, and nobody is told an outcome there was not.
 #include <QString>
 #include <functional>
 #include <memory>

@@ -2,6 +2,7 @@
 
 #include "platform/db/database.h"
 #include "platform/in_progress_file.h"
+#include "platform/program_end.h"
 #include "platform/program_folder.h"
 #include "platform/store_wait.h"
 #include "numbers/numbers.h"
@@ -498,29 +499,42 @@ std::variant<QStringList, Failure> restoreOnce(const FigureStore& store, int& sy
     return texts;
 }
 
+// The work's answer, once the work has ended. A Save's answer of no failure is its success: an
+// answer that is not there yet is never read as one. The waits return before the end only past
+// the limit, and a quit of the application during a wait ends the program there; were the
+// answer missing all the same, the program ends as that quit would have it.
+template <class Answer>
+Answer answerOf(std::optional<Answer>& answer)
+{
+    if (!answer)
+        End();
+    return std::move(*answer);
+}
+
 } // namespace
 
 std::optional<Failure> save(const FigureStore& store, const QStringList& texts, const SaveWaiting& waiting)
 {
+    using Result = std::optional<Failure>;
     const auto work = [store, texts] { return withTriesPastAReplace([&](int& systemError) { return saveOnce(store, texts, systemError); }); };
     if (!storewait::onTheWindowsThread())
         return work();
-    auto result = std::make_shared<std::optional<Failure>>();
+    auto result = std::make_shared<std::optional<Result>>();
     storewait::Errand errand(storewait::Kind::Save, firstFile(store), [result, work] { *result = work(); });
     if (errand.endsInAMoment())
-        return *result;
+        return answerOf(*result);
     // The user can leave while the Save is waited for: the question of Exit says what becomes of
     // the figures then (saved if the disk answers).
     const storewait::SaveWaits waits(errand);
     if (errand.endsWithinTheLimit(answerLimitMs()))
-        return *result;
+        return answerOf(*result);
     // Past the limit a Save that has begun can't be taken back: the user is told that it waits
     // for the disk, the window says so for as long as it does, and its own outcome is waited
     // for, however long.
     if (waiting)
         waiting(errand.file());
     errand.waitForTheEnd();
-    return *result;
+    return answerOf(*result);
 }
 
 std::variant<QStringList, Failure> restore(const FigureStore& store)
@@ -532,7 +546,7 @@ std::variant<QStringList, Failure> restore(const FigureStore& store)
     auto result = std::make_shared<std::optional<Result>>();
     storewait::Errand errand(storewait::Kind::Restore, firstFile(store), [result, work] { *result = work(); });
     if (errand.endsInAMoment() || errand.endsWithinTheLimit(answerLimitMs()))
-        return std::move(**result);
+        return answerOf(*result);
     // Past the limit a Restore is told as a disk that does not answer: no box changes, and
     // whatever the disk answers later is dropped with the errand.
     return failure(Failure::Kind::NoAnswer, errand.file());

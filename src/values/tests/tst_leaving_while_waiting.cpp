@@ -3,9 +3,10 @@
 // KIV_LEAVE_PART), with its real end: the user's input that could change the figures is set
 // aside while the Save waits, the window says that it waits, and Exit (with its question) or
 // the close box still end the program; the process then ends once the Save has, and the figures
-// are saved. On an X server, with a disk that holds the program in the system (an sshfs folder
-// whose server is stopped), every window is gone at once after Exit, or after SIGTERM, while the
-// process waits for the disk.
+// are saved. The application told to quit while a Save or a Restore waits leaves as Exit does.
+// On an X server, with a disk that holds the program in the system (an sshfs folder whose server
+// is stopped), every window is gone at once after Exit, or after SIGTERM, while the process
+// waits for the disk.
 #include "one_year_window.h"
 #include "platform/db/database.h"
 #include "platform/db/edition_schema.h"
@@ -23,6 +24,9 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMetaEnum>
+#include <QMimeData>
+#include <QPointingDevice>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -122,6 +126,71 @@ void typeOnScreen(QWidget* window, const QString& text)
         QTest::keyClick(window->windowHandle(), c.toLatin1());
 }
 
+// Input that comes apart from keys and clicks, given as the system gives it: an input method's
+// text to the control it writes into (what an IBus or fcitx user types), text dragged over a
+// control and dropped there, a tablet's pen put down and lifted on a control; the last two to
+// the window, which hands them on to the control under them.
+void commitOnScreen(QWidget* control, const QString& text)
+{
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QCoreApplication::sendEvent(control, &commit);
+}
+
+void dropOnScreen(QWidget* control, const QString& text)
+{
+    QMimeData dragged;
+    dragged.setText(text);
+    const QPoint at = control->mapTo(control->window(), control->rect().center());
+    QWindow* window = control->window()->windowHandle();
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &dragged, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(window, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, &dragged, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(window, &move);
+    QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &dragged, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(window, &drop);
+}
+
+void penOnScreen(QWidget* control)
+{
+    static const QPointingDevice pen(u"pen"_s, 1, QInputDevice::DeviceType::Stylus, QPointingDevice::PointerType::Pen,
+                                     QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 2);
+    const QPointF at = control->mapTo(control->window(), control->rect().center());
+    const QPointF global = control->mapToGlobal(control->rect().center());
+    QWindow* window = control->window()->windowHandle();
+    for (const auto& [type, pressure, buttons] : {std::tuple{QEvent::TabletPress, 0.8, Qt::MouseButtons(Qt::LeftButton)},
+                                                  std::tuple{QEvent::TabletMove, 0.8, Qt::MouseButtons(Qt::LeftButton)},
+                                                  std::tuple{QEvent::TabletRelease, 0.0, Qt::MouseButtons()}}) {
+        QTabletEvent event(type, &pen, at, global, pressure, 0, 0, 0, 0, 0, {}, Qt::LeftButton, buttons);
+        QCoreApplication::sendEvent(window, &event);
+    }
+}
+
+// The kinds of the user's input that reach the controls watched while it lives, by name.
+class InputReaching : public QObject {
+public:
+    explicit InputReaching(const std::vector<kiv::TextBox*>& controls)
+    {
+        for (QWidget* c : controls)
+            c->installEventFilter(this);
+    }
+    QStringList kinds;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        static const QSet<QEvent::Type> input = {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                                                 QEvent::MouseMove,        QEvent::KeyPress,           QEvent::KeyRelease,
+                                                 QEvent::InputMethod,      QEvent::DragEnter,          QEvent::DragMove,
+                                                 QEvent::Drop,             QEvent::TabletPress,        QEvent::TabletMove,
+                                                 QEvent::TabletRelease};
+        const QString kind = QString::fromLatin1(QMetaEnum::fromType<QEvent::Type>().valueToKey(event->type()));
+        if (input.contains(event->type()) && !kinds.contains(kind))
+            kinds << kind;
+        return false;
+    }
+};
+
 } // namespace
 
 class TestLeavingWhileWaiting : public QObject {
@@ -131,10 +200,13 @@ private slots:
     void leavingWhileSaveWaits();
     void noWindowLeftOnTheScreen_data();
     void noWindowLeftOnTheScreen();
+    void quitWhileWaiting_data();
+    void quitWhileWaiting();
 
 private:
     void copyWhoseSaveWaits(const QString& way, int language);
     void copyOnTheScreen(const QString& what);
+    void copyToldToQuit(const QString& what, bool onceTold);
 };
 
 // The program's part, in the copy: a Save held by the preloaded library (its disk answers once
@@ -167,6 +239,7 @@ void TestLeavingWhileWaiting::copyWhoseSaveWaits(const QString& way, int languag
                 problems << u"the window does not say that Save waits: "_s + (notice ? notice->text() : u"no notice"_s);
             const std::size_t asked = program.dialogs.prompts().size();
             const QStringList typed = boxTexts(w);
+            InputReaching reaching(w.figureBoxes());
             // Keys and clicks as the system gives them, and as a program driving the controls does.
             clickOnScreen(w.txtCash);
             typeOnScreen(&w, u"999"_s);
@@ -178,8 +251,13 @@ void TestLeavingWhileWaiting::copyWhoseSaveWaits(const QString& way, int languag
                 clickOnScreen(button);
                 clickButton(button);
             }
+            commitOnScreen(w.txtCash, u"777"_s);
+            dropOnScreen(w.txtCash, u"777"_s);
+            penOnScreen(w.txtCash);
             if (boxTexts(w) != typed)
                 problems << u"the figures changed while Save waits: "_s + boxTexts(w).join(u' ');
+            if (!reaching.kinds.isEmpty())
+                problems << u"input reached a figure box while Save waits: "_s + reaching.kinds.join(u' ');
             if (program.dialogs.prompts().size() != asked)
                 problems << u"a box was opened while Save waits: "_s + program.dialogs.last().text;
             report(u"tried "_s + (problems.isEmpty() ? u"nothing changed"_s : problems.join(u"; "_s)));
@@ -377,6 +455,118 @@ void TestLeavingWhileWaiting::noWindowLeftOnTheScreen()
     const auto restored = kiv::store::restore(kiv::values::savedOneYearFigures());
     QVERIFY(std::holds_alternative<QStringList>(restored));
     QVERIFY2(std::get<QStringList>(restored).contains(u" 1500"_s), qPrintable(std::get<QStringList>(restored).join(u' ')));
+}
+
+// The program's part, in the copy: the window in the program's own event loop, a Save or a
+// Restore held by the preloaded library, and the application told to quit (as the end of the
+// user's session tells it) while the window waits: before the answer limit, or once the user
+// has been told that Save waits for the disk. Told so, the application ends every event loop
+// under way, and each one begun after that returns at once.
+void TestLeavingWhileWaiting::copyToldToQuit(const QString& what, bool onceTold)
+{
+    kivtest::Program program;
+    kiv::setProgramFolder(qEnvironmentVariable("KIV_LEAVE_FOLDER"));
+    kiv::setEndHandler({});
+    // Before the limit: one that no busy machine's pause between the quit and the wait reaches.
+    kiv::store::setDiskAnswerLimit(onceTold ? kLimitMs : 60000);
+    FrmMyValues& w = openWindow();
+    typeInto(w.txtCash, kTyped[0]);
+    typeInto(w.txtAr, kTyped[1]);
+    QTest::keyClick(w.txtAr, Qt::Key_Tab);
+    const auto quit = [] {
+        report(u"quitting"_s);
+        QCoreApplication::exit(0);
+    };
+    program.dialogs.acceptAll();
+    program.dialogs.whileOpen = [&](const kivtest::Prompt& asked) {
+        report(u"told "_s + asked.text);
+        if (onceTold && asked.text == kiv::store::waitingMessage(storeFile(), 0))
+            QTimer::singleShot(100, quit);
+    };
+    if (!onceTold)
+        QTimer::singleShot(kLimitMs, quit);
+    QTimer::singleShot(0, [&] {
+        clickButton(what == u"Save" ? w.cmdSave : w.cmdRestore);
+        report(what + u" returned"_s);
+    });
+    QCoreApplication::exec();
+    report(u"not ended"_s);
+}
+
+void TestLeavingWhileWaiting::quitWhileWaiting_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<bool>("onceTold");
+    QTest::newRow("Save, once told that it waits") << u"Save"_s << true;
+    QTest::newRow("Save, before the limit") << u"Save"_s << false;
+    QTest::newRow("Restore, before the limit") << u"Restore"_s << false;
+}
+
+// The application told to quit while a Save waits for its disk leaves as Exit does: no word of
+// success while the disk still holds the Save, the windows gone, the Save waited for out of
+// sight; the process ends once the disk answers, and the store holds the figures. Told to quit
+// while a Restore waits, it leaves at once: nothing is restored, nothing told.
+void TestLeavingWhileWaiting::quitWhileWaiting()
+{
+    QFETCH(QString, what);
+    QFETCH(bool, onceTold);
+    if (qEnvironmentVariableIsSet("KIV_LEAVE_PART")) {
+        copyToldToQuit(what, onceTold);
+        return;
+    }
+    kivtest::Program program;
+    writeZeros();
+    const QByteArray before = kivtest::readFile(storeFile());
+    QTemporaryDir base;
+    const QString log = base.filePath(u"copy.log"_s), answers = base.filePath(u"answers.log"_s), hold = base.filePath(u"hold"_s);
+    const QString tmp = base.filePath(u"tmp"_s);
+    QVERIFY(QDir().mkpath(tmp));
+    QProcessEnvironment env = kivtest::fileSystemAnswers(QStringLiteral(KIV_FS_SHIM_LIBRARY), u"hold-reads"_s, program.folder(), answers);
+    env.insert(u"TMPDIR"_s, tmp);
+    env.insert(u"KIV_FS_SHIM_HOLD"_s, hold);
+    env.insert(u"KIV_LEAVE_PART"_s, u"1"_s);
+    env.insert(u"KIV_LEAVE_LOG"_s, log);
+    env.insert(u"KIV_LEAVE_FOLDER"_s, program.folder());
+    QVERIFY(kivtest::writeFile(hold, "held"));
+    // A test that fails lets the disk answer, so that the copy it leaves can end.
+    const auto answersAtTheEnd = qScopeGuard([&hold] { QFile::remove(hold); });
+    QProcess copy;
+    copy.setProcessEnvironment(env);
+    copy.setProcessChannelMode(QProcess::MergedChannels);
+    copy.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(QTest::currentTestFunction()) + u':' + QString::fromLatin1(QTest::currentDataTag())});
+    const auto output = [&] { return (reported(log).join(u'\n') + u"\n---\n"_s + QString::fromLocal8Bit(copy.readAll())); };
+
+    QVERIFY2(!waitForReport(log, u"quitting"_s, copy, 60000).isEmpty(), qPrintable(output()));
+    // What the user is told: at most that Save waits for the disk, never more.
+    const auto toldOnlyThatItWaits = [&] {
+        for (const QString& line : reported(log))
+            if (line.startsWith(u"told "_s) && (!onceTold || line != u"told "_s + kiv::store::waitingMessage(storeFile(), 0)))
+                return false;
+        return true;
+    };
+    if (what == u"Restore") {
+        // Nobody needs the Restore's answer any more: the process ends around its held read.
+        QVERIFY2(copy.state() == QProcess::NotRunning || copy.waitForFinished(30000), qPrintable(output()));
+        QVERIFY2(copy.exitStatus() == QProcess::NormalExit && copy.exitCode() == 0, qPrintable(output()));
+        QVERIFY2(toldOnlyThatItWaits() && !reported(log).contains(u"Restore returned"_s) && !reported(log).contains(u"not ended"_s), qPrintable(output()));
+        return;
+    }
+    // The program has left (no handler of the window ran on), and waits for its Save out of
+    // sight while the disk does not answer.
+    QTest::qWait(700);
+    QVERIFY2(copy.state() == QProcess::Running, qPrintable(output()));
+    QVERIFY2(toldOnlyThatItWaits(), qPrintable(output()));
+    QVERIFY2(!reported(log).contains(u"Save returned"_s) && !reported(log).contains(u"not ended"_s), qPrintable(output()));
+    QCOMPARE(kivtest::readFile(storeFile()), before);
+    QVERIFY(QFile::remove(hold));
+    QVERIFY2(copy.waitForFinished(30000), qPrintable(output()));
+    QVERIFY2(copy.exitStatus() == QProcess::NormalExit && copy.exitCode() == 0, qPrintable(output()));
+    QVERIFY2(toldOnlyThatItWaits() && !reported(log).contains(u"Save returned"_s), qPrintable(output()));
+    // Saved once the disk answered.
+    const auto restored = kiv::store::restore(kiv::values::savedOneYearFigures());
+    QVERIFY(std::holds_alternative<QStringList>(restored));
+    const QStringList saved = std::get<QStringList>(restored);
+    QVERIFY2(saved.contains(u" 1500"_s) && saved.contains(u"-2.5"_s), qPrintable(saved.join(u' ')));
 }
 
 KIV_TEST_MAIN(TestLeavingWhileWaiting)
