@@ -1101,20 +1101,26 @@ void TstPrintService::cancelWhileConnecting()
 void TstPrintService::printLibraryMissing_data()
 {
     QTest::addColumn<int>("language");
-    QTest::newRow("English") << 0;
-    QTest::newRow("French") << 1;
+    QTest::addColumn<bool>("frenchLoader"); // the C library gives the loader's reasons in French
+    QTest::newRow("English") << 0 << false;
+    QTest::newRow("French") << 1 << false;
+    QTest::newRow("English, the loader's words in French") << 0 << true;
+    QTest::newRow("French, the loader's words in French") << 1 << true;
 }
 
 // On a computer with a print service but without its client library (given by a preloaded
 // library, in a copy of this test): that library is told missing, by its name, not the print
-// service unreachable; the document is saved as a PDF file.
+// service unreachable, whatever language the loader gives its reason in; the document is saved
+// as a PDF file.
 void TstPrintService::printLibraryMissing()
 {
     QFETCH(int, language);
+    QFETCH(bool, frenchLoader);
     if (!qEnvironmentVariableIsSet("KIV_NO_PRINT_LIBRARY")) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(u"KIV_NO_PRINT_LIBRARY"_s, u"1"_s);
-        env.insert(u"LD_PRELOAD"_s, QStringLiteral(KIV_NO_PRINT_LIBRARY_SHIM));
+        env.insert(u"LD_PRELOAD"_s, frenchLoader ? QStringLiteral(KIV_FRENCH_LOADER_SHIM ":" KIV_NO_PRINT_LIBRARY_SHIM)
+                                                 : QStringLiteral(KIV_NO_PRINT_LIBRARY_SHIM));
         env.insert(u"ASAN_OPTIONS"_s, env.value(u"ASAN_OPTIONS"_s) + u":verify_asan_link_order=0"_s);
         QProcess copy;
         copy.setProcessEnvironment(env);
