@@ -133,11 +133,6 @@ private:
     mutable Entry* last_ = nullptr;
 };
 
-QString tr2(const char16_t* english, const char16_t* french)
-{
-    return gLanguage == 0 ? QString::fromUtf16(english) : QString::fromUtf16(french);
-}
-
 QString safeFileName(const QString& title)
 {
     QString s;
@@ -268,7 +263,7 @@ QString printoutBase(const QString& title)
 {
     QString name = safeFileName(title);
     if (name.isEmpty())
-        name = tr2(u"Printout", u"Impression");
+        name = inLanguage(u"Printout", u"Impression");
     return kPrintoutStart.toString() + name;
 }
 
@@ -378,8 +373,8 @@ struct Words {
 QString toldOfPdf(const PdfReason& why, Words alone, Words afterWhy, const QString& path)
 {
     if (why.what.isEmpty())
-        return tr2(alone.english, alone.french).arg(native(path));
-    return why.what + QStringLiteral("\n\n") + tr2(afterWhy.english, afterWhy.french).arg(native(path));
+        return inLanguage(alone.english, alone.french).arg(native(path));
+    return why.what + QStringLiteral("\n\n") + inLanguage(afterWhy.english, afterWhy.french).arg(native(path));
 }
 
 QString savedMessage(const PdfReason& why, const QString& pdf)
@@ -409,21 +404,21 @@ QString folderFailedMessage(const PdfReason& why, const QString& folder)
 QString fileFailedMessage(const PdfReason& why, const QString& folder, int error)
 {
     const QString reason = error == ENOSPC || error == EDQUOT || error == EFBIG
-                               ? tr2(u"there is no space left on the disk.", u"il n'y a plus de place sur le disque.")
-                               : tr2(u"the disk did not take the file.", u"le disque n'a pas pris le fichier.");
+                               ? inLanguage(u"there is no space left on the disk.", u"il n'y a plus de place sur le disque.")
+                               : inLanguage(u"the disk did not take the file.", u"le disque n'a pas pris le fichier.");
     if (why.what.isEmpty())
-        return tr2(u"The document could not be saved as a PDF file in the folder \"%1\": %2",
+        return inLanguage(u"The document could not be saved as a PDF file in the folder \"%1\": %2",
                    u"Le document n'a pas pu être enregistré en fichier PDF dans le dossier « %1 » : %2")
             .arg(native(folder), reason);
     return why.what + QStringLiteral("\n\n")
-           + tr2(u"The document could not be saved as a PDF file in the folder \"%1\" either: %2",
+           + inLanguage(u"The document could not be saved as a PDF file in the folder \"%1\" either: %2",
                  u"Le document n'a pas pu non plus être enregistré en fichier PDF dans le dossier « %1 » : %2")
                  .arg(native(folder), reason);
 }
 
 QString orNoReason(const QString& reason)
 {
-    return reason.trimmed().isEmpty() ? tr2(u"no reason was given", u"aucune raison n'a été donnée") : reason.trimmed();
+    return reason.trimmed().isEmpty() ? inLanguage(u"no reason was given", u"aucune raison n'a été donnée") : reason.trimmed();
 }
 
 // Why no printer could be used, from what the print service said of the default printer.
@@ -435,44 +430,44 @@ PdfReason reasonOf(const printservice::DefaultPrinter& p)
     case S::NoPrinter:
         return {};
     case S::NoDefault:
-        return {tr2(u"Printers are set up on this computer (%1), but none of them is the default printer.",
+        return {inLanguage(u"Printers are set up on this computer (%1), but none of them is the default printer.",
                     u"Des imprimantes sont installées sur cet ordinateur (%1), mais aucune n'est l'imprimante par "
                     u"défaut.")
                     .arg(p.printers.join(QStringLiteral(", ")))};
     case S::Unreachable:
-        return {tr2(u"The print service of this computer could not be reached (%1: %2).",
+        return {inLanguage(u"The print service of this computer could not be reached (%1: %2).",
                     u"Le service d'impression de cet ordinateur n'a pas pu être joint (%1 : %2).")
                     .arg(p.server, orNoReason(p.reason))};
     case S::NotAnswering:
-        return {tr2(u"The print service of this computer does not answer (%1).",
+        return {inLanguage(u"The print service of this computer does not answer (%1).",
                     u"Le service d'impression de cet ordinateur ne répond pas (%1).")
                     .arg(p.server)};
     case S::Failed:
         if (p.name.isEmpty())
-            return {tr2(u"The print service could not tell which printer is the default one: %1",
+            return {inLanguage(u"The print service could not tell which printer is the default one: %1",
                         u"Le service d'impression n'a pas pu dire quelle imprimante est celle par défaut : %1")
                         .arg(orNoReason(p.reason))};
-        return {tr2(u"The default printer \"%1\" could not be used: %2", u"L'imprimante par défaut « %1 » n'a pas pu être utilisée : %2")
+        return {inLanguage(u"The default printer \"%1\" could not be used: %2", u"L'imprimante par défaut « %1 » n'a pas pu être utilisée : %2")
                     .arg(p.name, orNoReason(p.reason))};
     case S::NoLibrary:
-        return {tr2(u"The library this program prints through, the print service's client library (%1), is not installed "
+        return {inLanguage(u"The library this program prints through, the print service's client library (%1), is not installed "
                     u"on this computer.",
                     u"La bibliothèque par laquelle ce programme imprime, la bibliothèque cliente du service d'impression "
                     u"(%1), n'est pas installée sur cet ordinateur.")
                     .arg(p.reason)};
     case S::LibraryFailed:
-        return {tr2(u"The library this program prints through, the print service's client library, could not be opened: %1",
+        return {inLanguage(u"The library this program prints through, the print service's client library, could not be opened: %1",
                     u"La bibliothèque par laquelle ce programme imprime, la bibliothèque cliente du service d'impression, "
                     u"n'a pas pu être ouverte : %1")
                     .arg(orNoReason(p.reason))};
     case S::ChosenMissing:
         if (p.name.isEmpty() && p.instance.isEmpty())
-            return {tr2(u"The default printer is chosen by %1, which is set empty: it names no printer of the print service "
+            return {inLanguage(u"The default printer is chosen by %1, which is set empty: it names no printer of the print service "
                         u"of this computer.",
                         u"L'imprimante par défaut est choisie par %1, qui est vide : elle ne désigne aucune imprimante du "
                         u"service d'impression de cet ordinateur.")
                         .arg(QDir::toNativeSeparators(p.chosenBy))};
-        return {tr2(u"The printer \"%1\", chosen as the default one by %2, does not exist on the print service of this computer.",
+        return {inLanguage(u"The printer \"%1\", chosen as the default one by %2, does not exist on the print service of this computer.",
                     u"L'imprimante « %1 », choisie comme imprimante par défaut par %2, n'existe pas sur le service "
                     u"d'impression de cet ordinateur.")
                     .arg(p.instance.isEmpty() ? p.name : p.name + u'/' + p.instance, QDir::toNativeSeparators(p.chosenBy))};
@@ -486,21 +481,21 @@ PdfReason reasonOf(const printservice::Handover& h, const QString& printer);
 QString removalHint(const QString& printer, int job)
 {
     if (job > 0)
-        return tr2(u"It can be removed in the printer settings of this computer, or with the command: cancel %1-%2",
+        return inLanguage(u"It can be removed in the printer settings of this computer, or with the command: cancel %1-%2",
                    u"Elle peut être supprimée dans les paramètres d'impression de cet ordinateur, ou avec la commande : "
                    u"cancel %1-%2")
             .arg(printer)
             .arg(job);
-    return tr2(u"It can be removed in the printer settings of this computer.",
+    return inLanguage(u"It can be removed in the printer settings of this computer.",
                u"Elle peut être supprimée dans les paramètres d'impression de cet ordinateur.");
 }
 
 // A job given up that the printer may keep: the cancel failed, or its answer did not come.
 QString jobMayRemain(const QString& printer, int job, const QString& title)
 {
-    const QString which = job > 0 ? tr2(u"job %1-%2", u"la tâche %1-%2").arg(printer).arg(job)
-                                  : tr2(u"a job named \"%1\"", u"une tâche nommée « %1 »").arg(title);
-    return tr2(u"The printer \"%1\" did not confirm that the job was cancelled: %2 may remain in its queue and may still "
+    const QString which = job > 0 ? inLanguage(u"job %1-%2", u"la tâche %1-%2").arg(printer).arg(job)
+                                  : inLanguage(u"a job named \"%1\"", u"une tâche nommée « %1 »").arg(title);
+    return inLanguage(u"The printer \"%1\" did not confirm that the job was cancelled: %2 may remain in its queue and may still "
                u"be printed. %3",
                u"L'imprimante « %1 » n'a pas confirmé l'annulation de la tâche : %2 peut rester dans sa file d'attente "
                u"et être encore imprimée. %3")
@@ -509,7 +504,7 @@ QString jobMayRemain(const QString& printer, int job, const QString& title)
 
 QString cancelFailedMessage(const QString& printer, int job, const QString& title)
 {
-    return tr2(u"Printing was cancelled.", u"L'impression a été annulée.") + QStringLiteral("\n\n")
+    return inLanguage(u"Printing was cancelled.", u"L'impression a été annulée.") + QStringLiteral("\n\n")
            + jobMayRemain(printer, job, title);
 }
 
@@ -529,15 +524,15 @@ PdfReason reasonOf(const printservice::Handover& h, const QString& printer)
     using S = printservice::Handover::Status;
     switch (h.status) {
     case S::Refused:
-        return {tr2(u"The printer \"%1\" did not take the document: %2", u"L'imprimante « %1 » n'a pas pris le document : %2")
+        return {inLanguage(u"The printer \"%1\" did not take the document: %2", u"L'imprimante « %1 » n'a pas pris le document : %2")
                     .arg(printer, orNoReason(h.reason))};
     case S::Unreachable:
-        return {tr2(u"The document could not be handed to the printer \"%1\": the print service could not be reached (%2: %3).",
+        return {inLanguage(u"The document could not be handed to the printer \"%1\": the print service could not be reached (%2: %3).",
                     u"Le document n'a pas pu être remis à l'imprimante « %1 » : le service d'impression n'a pas pu être "
                     u"joint (%2 : %3).")
                     .arg(printer, printservice::serverAddress(), orNoReason(h.reason))};
     case S::NotAnswering:
-        return {tr2(u"The document could not be handed to the printer \"%1\": the print service does not answer.",
+        return {inLanguage(u"The document could not be handed to the printer \"%1\": the print service does not answer.",
                     u"Le document n'a pas pu être remis à l'imprimante « %1 » : le service d'impression ne répond pas.")
                     .arg(printer)};
     default:
@@ -628,10 +623,10 @@ QString cancelledMessage()
     // A printout after the first of a run is named: the ones before it were printed.
     const QString later = PrintRun::laterPrintout();
     if (!later.isEmpty())
-        return tr2(u"Printing of \"%1\" was cancelled: nothing of it was printed.",
+        return inLanguage(u"Printing of \"%1\" was cancelled: nothing of it was printed.",
                    u"L'impression de « %1 » a été annulée : rien n'en a été imprimé.")
             .arg(later);
-    return tr2(u"Printing was cancelled: nothing was printed.", u"L'impression a été annulée : rien n'a été imprimé.");
+    return inLanguage(u"Printing was cancelled: nothing was printed.", u"L'impression a été annulée : rien n'a été imprimé.");
 }
 } // namespace
 
@@ -795,15 +790,15 @@ private:
     {
         switch (phase_) {
         case Phase::Preparing:
-            return tr2(u"Preparing \"%1\" for printing", u"Préparation de « %1 » pour l'impression").arg(title_);
+            return inLanguage(u"Preparing \"%1\" for printing", u"Préparation de « %1 » pour l'impression").arg(title_);
         case Phase::Looking:
-            return tr2(u"Looking for the default printer for \"%1\"", u"Recherche de l'imprimante par défaut pour « %1 »").arg(title_);
+            return inLanguage(u"Looking for the default printer for \"%1\"", u"Recherche de l'imprimante par défaut pour « %1 »").arg(title_);
         case Phase::Drawing:
             return pageLabel(std::min(done + 1, sheets_), sheets_);
         case Phase::Sending:
-            return tr2(u"Sending \"%1\" to the printer \"%2\"", u"Envoi de « %1 » à l'imprimante « %2 »").arg(title_, printer_);
+            return inLanguage(u"Sending \"%1\" to the printer \"%2\"", u"Envoi de « %1 » à l'imprimante « %2 »").arg(title_, printer_);
         case Phase::Cancelling:
-            return tr2(u"Cancelling the printing of \"%1\" on the printer \"%2\"",
+            return inLanguage(u"Cancelling the printing of \"%1\" on the printer \"%2\"",
                        u"Annulation de l'impression de « %1 » sur l'imprimante « %2 »")
                 .arg(title_, printer_);
         }
@@ -811,7 +806,7 @@ private:
     }
     QString pageLabel(int page, int sheets) const
     {
-        return tr2(u"Printing \"%1\": page %2 of %3", u"Impression de « %1 » : page %2 sur %3").arg(title_).arg(page).arg(sheets);
+        return inLanguage(u"Printing \"%1\": page %2 of %3", u"Impression de « %1 » : page %2 sur %3").arg(title_).arg(page).arg(sheets);
     }
     // The dialog as the printout is taken back: shown again (a Cancel hides it), busy, the
     // Cancel button disabled.
@@ -1056,7 +1051,7 @@ PrintOutcome printThrough(const QString& title, Layout&& layout, PrintProgress& 
         if (file)
             return fileFailed();
         progress.close();
-        MsgBox(tr2(u"The document could not be drawn for the printer \"%1\": nothing was printed.",
+        MsgBox(inLanguage(u"The document could not be drawn for the printer \"%1\": nothing was printed.",
                    u"Le document n'a pas pu être préparé pour l'imprimante « %1 » : rien n'a été imprimé.")
                    .arg(found.name),
                vbOKOnly + vbExclamation);
@@ -1162,7 +1157,7 @@ PrintOutcome printThrough(const QString& title, Layout&& layout, PrintProgress& 
             MsgBox(cancelledMessage(), vbOKOnly + vbInformation);
         return PrintOutcome{PrintOutcome::Status::Cancelled, QString()};
     case H::NotCancelled:
-        MsgBox(tr2(u"Printing was cancelled, but the printer \"%1\" had already taken the document and may still print it.",
+        MsgBox(inLanguage(u"Printing was cancelled, but the printer \"%1\" had already taken the document and may still print it.",
                    u"L'impression a été annulée, mais l'imprimante « %1 » avait déjà pris le document et peut encore "
                    u"l'imprimer.")
                    .arg(printerName),
