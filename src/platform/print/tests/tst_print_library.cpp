@@ -3,6 +3,8 @@
 // process links the platform layer and nothing of the tests' print service, so what it has
 // loaded is what the program would have.
 #include "kiv_config.h"
+#include "platform/language.h"
+#include "platform/print/print_messages.h"
 #include "platform/print/print_service.h"
 
 #include <QDir>
@@ -202,6 +204,21 @@ void TstPrintLibrary::missingByWhatIsThere()
         QCOMPARE(int(found.status), int(S::LibraryFailed));
         QCOMPARE(found.reason, loaderSays);
     }
+    // What the user is told of it, in each of the program's languages.
+    const QString told[2][2] = {
+        {u"The library this program prints through, the print service's client library, could not be opened: "_s + loaderSays,
+         u"The library this program prints through, the print service's client library (%1), is not installed on this "
+         u"computer."_s.arg(QString::fromLatin1(name))},
+        {u"La bibliothèque par laquelle ce programme imprime, la bibliothèque cliente du service d'impression, n'a pas pu "
+         u"être ouverte : "_s + loaderSays,
+         u"La bibliothèque par laquelle ce programme imprime, la bibliothèque cliente du service d'impression (%1), n'est "
+         u"pas installée sur cet ordinateur."_s.arg(QString::fromLatin1(name))},
+    };
+    for (const int language : {0, 1}) {
+        gLanguage = static_cast<std::int16_t>(language);
+        QCOMPARE(kiv::printing::reasonOf(found).what, told[language][missing]);
+    }
+    gLanguage = 0;
 }
 
 QTEST_GUILESS_MAIN(TstPrintLibrary)
