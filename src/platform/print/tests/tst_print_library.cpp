@@ -2,6 +2,7 @@
 // program that prints nothing never loads it, nor the dozen libraries it brings. This test's own
 // process links the platform layer and nothing of the tests' print service, so what it has
 // loaded is what the program would have.
+#include "case_in_copy.h"
 #include "kiv_config.h"
 #include "platform/language.h"
 #include "platform/print/print_messages.h"
@@ -147,7 +148,6 @@ void TstPrintLibrary::missingByWhatIsThere()
         env.insert(u"KIV_LIBRARY_OVERLAY"_s, work.path());
         env.insert(u"KIV_LIBRARY_FOLDERS"_s, folders.join(u':'));
         env.insert(u"LD_PRELOAD"_s, QStringLiteral(KIV_FRENCH_LOADER_SHIM));
-        env.insert(u"ASAN_OPTIONS"_s, env.value(u"ASAN_OPTIONS"_s) + u":verify_asan_link_order=0"_s);
         if (damagedCopy) {
             QVERIFY(QDir(work.path()).mkdir(u"copy"_s));
             QFile copy(work.path() + u"/copy/"_s + QString::fromLatin1(name));
@@ -156,18 +156,7 @@ void TstPrintLibrary::missingByWhatIsThere()
         } else {
             env.remove(u"LD_LIBRARY_PATH"_s);
         }
-        QProcess copy;
-        copy.setProcessEnvironment(env);
-        copy.setProcessChannelMode(QProcess::MergedChannels);
-        const QString running = QString::fromLatin1(QTest::currentTestFunction()) + u':' + QString::fromLatin1(QTest::currentDataTag());
-        copy.start(QCoreApplication::applicationFilePath(), {running});
-        QVERIFY(copy.waitForFinished(120000));
-        const QByteArray out = copy.readAll();
-        if (out.contains("SKIP   : TstPrintLibrary::missingByWhatIsThere("))
-            QSKIP(out.mid(out.indexOf("SKIP")).constData());
-        QVERIFY2(copy.exitStatus() == QProcess::NormalExit && copy.exitCode() == 0
-                     && out.contains("PASS   : TstPrintLibrary::missingByWhatIsThere(" + QByteArray(QTest::currentDataTag()) + ')'),
-                 out.constData());
+        kivtest::runCaseInCopy("TstPrintLibrary", env);
         return;
     }
     // This copy's own mount namespace, in which each folder of the library is overlaid by one
