@@ -31,6 +31,8 @@ __attribute__((constructor)) void findReal()
 
 extern "C" char* dlerror()
 {
+    if (!real) // called before the constructor, by a sanitizer's runtime as it starts
+        findReal();
     const char* english = real();
     if (!english)
         return nullptr;
