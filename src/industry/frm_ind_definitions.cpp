@@ -4,6 +4,7 @@
 #include "industry/edition_data.h"
 #include "industry/industry_reports.h"
 #include "platform/dialogs.h"
+#include "platform/language.h"
 #include "shell/module1.h"
 
 namespace {
@@ -88,8 +89,9 @@ void FrmIndDefinitions::Print_Click()
     try {
         definition = gRSData->Field(kiv::industry::definitionColumn(gLanguage)).toText();
     } catch (const kiv::db::DbError& e) {
-        kiv::MsgBox(gLanguage == 0 ? QStringLiteral("The definition could not be read from the edition (%1).").arg(e.detail())
-                                   : QStringLiteral("La définition n'a pas pu être lue dans l'édition (%1).").arg(e.detail()),
+        kiv::MsgBox(inLanguage(u"The definition could not be read from the edition (%1).",
+                               u"La définition n'a pas pu être lue dans l'édition (%1).")
+                        .arg(e.detail()),
                     kiv::vbOKOnly + kiv::vbExclamation);
         return;
     }

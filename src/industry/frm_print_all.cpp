@@ -3,6 +3,7 @@
 #include "industry/industry_module.h"
 #include "industry/industry_reports.h"
 #include "platform/db/database.h"
+#include "platform/language.h"
 #include "platform/pointer_guard.h"
 #include "platform/dialogs.h"
 #include "shell/edition_choice.h"
@@ -74,9 +75,8 @@ void FrmPrintAll::cmdOK_Click()
     try {
         if (!optPrintIndex->isChecked()) {
             const int pages = optPrintBoth->isChecked() ? 2 * gIndustryCount : gIndustryCount;
-            const QString n = QString::number(pages);
-            const QString prompt = gLanguage == 0 ? QStringLiteral("You will print ") + n + QStringLiteral(" pages.  Continue ?")
-                                                  : QStringLiteral("Vous avez choisi d'imprimer ") + n + QStringLiteral(" pages.  Continuer ?");
+            const QString prompt = inLanguage(u"You will print %1 pages.  Continue ?", u"Vous avez choisi d'imprimer %1 pages.  Continuer ?")
+                                       .arg(pages);
             const int answer = kiv::MsgBox(prompt, kiv::vbOKCancel + kiv::vbQuestion, QStringLiteral("Kivob"));
             releaseOpener();
             if (answer != kiv::vbOK)
@@ -103,8 +103,8 @@ void FrmPrintAll::cmdOK_Click()
         if (!e.reported())
             failure = e.message();
     } catch (const kiv::db::DbError& e) {
-        failure = gLanguage == 0 ? QStringLiteral("The industry index could not be printed: the edition's data could not be read (%1).")
-                                 : QStringLiteral("L'index des industries n'a pas pu être imprimé : les données de l'édition n'ont pas pu être lues (%1).");
+        failure = inLanguage(u"The industry index could not be printed: the edition's data could not be read (%1).",
+                             u"L'index des industries n'a pas pu être imprimé : les données de l'édition n'ont pas pu être lues (%1).");
         failure = failure.arg(e.detail());
     }
     releaseOpener();

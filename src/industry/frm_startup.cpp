@@ -7,6 +7,7 @@
 #include "industry/industry_reports.h"
 #include "industry/text_match.h"
 #include "platform/dialogs.h"
+#include "platform/language.h"
 #include "platform/pointer_guard.h"
 #include "shell/edition_choice.h"
 #include "shell/frm_menuselect.h"
@@ -403,7 +404,7 @@ void FrmStartup::cmdSICSearch_Click()
     gSICSearch = true;
     txtSearch->clear();
     txtSearch->setFocus(Qt::OtherFocusReason);
-    cboWordForms->setText(gLanguage == 1 ? QStringLiteral("mots exacts") : QStringLiteral("Exact"));
+    cboWordForms->setText(inLanguage(u"Exact", u"mots exacts"));
 }
 
 // ---- sector, pick, search -------------------------------------------------------------------
@@ -597,7 +598,7 @@ void FrmStartup::cmdContinue_Click()
         frmMyValues().Show();
         Hide();
     } else {
-        kiv::MsgBox(gLanguage == 0 ? QStringLiteral("Please Choose An Option") : QStringLiteral("Veuillez Choisirun Option"),
+        kiv::MsgBox(inLanguage(u"Please Choose An Option", u"Veuillez Choisirun Option"),
                     kiv::vbOKOnly, QStringLiteral("Select"));
     }
     Cmdcontinue->setEnabled(true);

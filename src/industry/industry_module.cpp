@@ -4,6 +4,7 @@
 #include "industry/frm_startup.h"
 #include "industry/industry_reports.h"
 #include "platform/dialogs.h"
+#include "platform/language.h"
 #include "shell/edition_choice.h"
 #include "shell/module1.h"
 
@@ -63,7 +64,7 @@ void SearchIndustries(const QString& key)
         w.cboIndustry_Click();
     } else {
         w.cboIndustry->setVisible(false);
-        MsgBox(gLanguage == 0 ? QStringLiteral("No match was found") : QStringLiteral("L'item n'a pas été trouver"), vbOKOnly);
+        MsgBox(inLanguage(u"No match was found", u"L'item n'a pas été trouver"), vbOKOnly);
     }
 }
 

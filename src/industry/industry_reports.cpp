@@ -2,6 +2,7 @@
 
 #include "industry/edition_data.h"
 #include "platform/db/database.h"
+#include "platform/language.h"
 #include "shell/editions.h"
 
 namespace kiv::industry {
@@ -78,7 +79,7 @@ PrintDocument industryIndexPrintout(const db::Snapshot& data, const Edition* edi
 
 PrintDocument industryDefinitionPrintout(const QString& name, const QString& definition, int language)
 {
-    PrintDocument doc(language == 0 ? QStringLiteral("Industry definition") : QStringLiteral("Définition de l'industrie"));
+    PrintDocument doc(inLanguage(language, u"Industry definition", u"Définition de l'industrie"));
     doc.setBold(true);
     doc.setFontSize(12);
     doc.print({name});

@@ -25,8 +25,7 @@ HelpProvider* setHelpProvider(HelpProvider* provider)
 void showHelpFile(const QString& path)
 {
     if (!QFileInfo(path).isFile()) {
-        MsgBox(gLanguage == 0 ? QStringLiteral("The help file \"%1\" could not be found.").arg(path)
-                              : QStringLiteral("Le fichier d'aide « %1 » est introuvable.").arg(path),
+        MsgBox(inLanguage(u"The help file \"%1\" could not be found.", u"Le fichier d'aide « %1 » est introuvable.").arg(path),
                vbOKOnly + vbExclamation);
         return;
     }

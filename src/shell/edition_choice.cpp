@@ -1,6 +1,7 @@
 #include "shell/edition_choice.h"
 
 #include "platform/dialogs.h"
+#include "platform/language.h"
 #include "platform/program_end.h"
 #include "platform/program_folder.h"
 #include "shell/data_folder.h"
@@ -16,8 +17,9 @@ void ScanDataFolder()
 
     const std::optional<QStringList> listing = listEditionFiles(gDataPath);
     if (!listing) {
-        MsgBox(gLanguage == 0 ? QStringLiteral("Error: the data folder '%1' could not be read. No edition is available.").arg(gDataPath)
-                              : QStringLiteral("Erreur : le répertoire des données '%1' n'a pu être lu. Aucune édition n'est disponible.").arg(gDataPath),
+        MsgBox(inLanguage(u"Error: the data folder '%1' could not be read. No edition is available.",
+                          u"Erreur : le répertoire des données '%1' n'a pu être lu. Aucune édition n'est disponible.")
+                   .arg(gDataPath),
                vbOKOnly + vbExclamation);
         return;
     }
@@ -41,8 +43,9 @@ void ScanDataFolder()
 
     if (!found.found() && installKind() == u"workstation") {
         const QString folder = programFolder();
-        MsgBox(gLanguage == 0 ? QStringLiteral("Please copy all files in the 'Data' folder from the CD-ROM to the directory: ") + folder
-                              : QStringLiteral("Copier s'il vous plaît tous les fichiers du répertoire 'Data' du CD-ROM au répertoire: ") + folder,
+        MsgBox(inLanguage(u"Please copy all files in the 'Data' folder from the CD-ROM to the directory: ",
+                          u"Copier s'il vous plaît tous les fichiers du répertoire 'Data' du CD-ROM au répertoire: ")
+                   + folder,
                vbOKOnly);
         End();
     }

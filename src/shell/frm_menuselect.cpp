@@ -3,6 +3,7 @@
 #include "industry/frm_startup.h"
 #include "platform/dialogs.h"
 #include "platform/help.h"
+#include "platform/language.h"
 #include "shell/edition_choice.h"
 #include "shell/editions.h"
 #include "shell/frm_intr_about.h"
@@ -191,8 +192,7 @@ void FrmMenuselect::Startapp_Click()
 {
     // Only when the data folder holds no edition is none selected: there is nothing to open.
     if (!kiv::selectedEdition()) {
-        kiv::MsgBox(gLanguage == 0 ? QStringLiteral("No edition of the data is available.")
-                                   : QStringLiteral("Aucune édition des données n'est disponible."));
+        kiv::MsgBox(inLanguage(u"No edition of the data is available.", u"Aucune édition des données n'est disponible."));
         return;
     }
     for (kiv::TextBox* box : frmMyValues().figureBoxes())

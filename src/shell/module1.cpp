@@ -1,6 +1,7 @@
 #include "shell/module1.h"
 
 #include "platform/dialogs.h"
+#include "platform/language.h"
 #include "platform/program_folder.h"
 #include "platform/program_end.h"
 #include "platform/store_wait.h"
@@ -14,7 +15,7 @@ QString text(int base)
 
 void ConfirmExit(const QString& title)
 {
-    QString prompt = gLanguage == 0 ? QStringLiteral("Do you want to exit ?") : QStringLiteral("Voulez-vous quitter ?");
+    QString prompt = inLanguage(u"Do you want to exit ?", u"Voulez-vous quitter ?");
     // A Save that waits for its disk goes on after the windows are gone: the question says so.
     if (const QString file = storewait::saveWaitingFor(); !file.isEmpty())
         prompt += QStringLiteral("\n\n") + storewait::exitWhileSaveWaits(file, gLanguage);

@@ -1,6 +1,7 @@
 #include "values/export.h"
 
 #include "platform/dialogs.h"
+#include "platform/language.h"
 #include "platform/spreadsheet/automation.h"
 #include "platform/spreadsheet/cell_text.h"
 #include "platform/spreadsheet/save_file.h"
@@ -101,9 +102,9 @@ const ExportTexts& threeYearRatiosExport()
 QString exportTitle(const ExportTexts& texts, Program program, const QString& code, int language)
 {
     const bool excel = program == Program::Excel;
-    if (language == 0)
-        return texts.titleEnglish + code + (excel ? QStringLiteral(" to Excel file") : QStringLiteral(" to Lotus file"));
-    return texts.titleFrench + code + (excel ? QStringLiteral(" à un fichier de Excel") : QStringLiteral(" à un fichier de Lotus"));
+    return inLanguage(language, texts.titleEnglish, texts.titleFrench) + code
+           + (excel ? inLanguage(language, u" to Excel file", u" à un fichier de Excel")
+                    : inLanguage(language, u" to Lotus file", u" à un fichier de Lotus"));
 }
 
 QString defaultExportName(const ExportTexts& texts, Program program, const QString& code)
@@ -153,7 +154,7 @@ LayoutCell figure(const char16_t* cell, const char16_t* box)
 Layout myValuesLayout(int language)
 {
     return {
-        {QStringLiteral("A1"), {fixed(language == 0 ? QStringLiteral("Your Company Values") : QStringLiteral("Valeurs de Votre Entreprise"))}, false, 0},
+        {QStringLiteral("A1"), {fixed(inLanguage(language, u"Your Company Values", u"Valeurs de Votre Entreprise"))}, false, 0},
         caption(u"A3", u"Label15", 150), caption(u"D3", u"Label16", 170),
         caption(u"A4", u"Label5", 152), figure(u"B4", u"txtCash"), caption(u"D4", u"Label1", 172), figure(u"E4", u"txtAccountsPayable"),
         caption(u"A5", u"lblReceivables", 154), figure(u"B5", u"txtAr"), caption(u"D5", u"Label8", 174), figure(u"E5", u"txtBanks"),

@@ -1,6 +1,7 @@
 #include "values/frm_export.h"
 
 #include "platform/dialogs.h"
+#include "platform/language.h"
 #include "shell/module1.h"
 #include "values/export_window.h"
 
@@ -112,13 +113,9 @@ void ExportDialog::Form_Load()
 
 void ExportDialog::Form_Paint()
 {
-    if (gLanguage == 0) {
-        setCaption(QStringLiteral("Export"));
-        lblExportMsg->setText(QStringLiteral("You must have Excel or Lotus installed in order for the export function to be performed."));
-    } else {
-        setCaption(QStringLiteral("Exporter"));
-        lblExportMsg->setText(QStringLiteral("Excel ou Lotus doivent être installé pour executer cette fonction."));
-    }
+    setCaption(inLanguage(u"Export", u"Exporter"));
+    lblExportMsg->setText(inLanguage(u"You must have Excel or Lotus installed in order for the export function to be performed.",
+                                     u"Excel ou Lotus doivent être installé pour executer cette fonction."));
 }
 
 void ExportDialog::Form_Unload()

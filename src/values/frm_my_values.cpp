@@ -3,6 +3,7 @@
 #include "balancesheet/frm_my_balance_sheet.h"
 #include "industry/frm_startup.h"
 #include "platform/dialogs.h"
+#include "platform/language.h"
 #include "platform/store_wait.h"
 #include "platform/print/printer.h"
 #include "ratios/edition_facts.h"
@@ -425,8 +426,8 @@ bool FrmMyValues::ComputeRatios()
         return false;
     }
     if (!values::balances(*statement)) {
-        kiv::MsgBox(gLanguage == 0 ? QStringLiteral("Total Assets is not equal Total Liabilities and Shareholders' Equity")
-                                   : QStringLiteral("Total, Actifs n'égal pas le Total, Passifs et Capitaux Propres"));
+        kiv::MsgBox(inLanguage(u"Total Assets is not equal Total Liabilities and Shareholders' Equity",
+                               u"Total, Actifs n'égal pas le Total, Passifs et Capitaux Propres"));
         return false;
     }
     const values::RatioTexts ratioTexts = values::ratioTexts(*statement);

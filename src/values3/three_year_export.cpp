@@ -1,5 +1,6 @@
 #include "values3/three_year_export.h"
 
+#include "platform/language.h"
 #include "values3/three_year_values.h"
 
 namespace kiv::values3 {
@@ -18,7 +19,7 @@ exports::Layout exportLayout(int language)
 {
     exports::Layout layout;
     layout.push_back({QStringLiteral("A1"),
-                      {exports::fixed(language == 0 ? QStringLiteral("Your Company Values") : QStringLiteral("Valeurs de Votre Entreprise"))},
+                      {exports::fixed(inLanguage(language, u"Your Company Values", u"Valeurs de Votre Entreprise"))},
                       false, 0});
     layout.push_back(captionCell(QStringLiteral("A3"), QStringLiteral("Label15"), 150));
     for (int y = 0; y < kYearCount; ++y)

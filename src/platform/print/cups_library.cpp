@@ -2,6 +2,7 @@
 #include "platform/print/cups_library.h"
 
 #include "kiv_config.h"
+#include "platform/loader_path.h"
 
 #include <dlfcn.h>
 #include <mutex>
@@ -26,8 +27,11 @@ const Opened& opened()
         if (!handle) {
             const char* why = dlerror();
             once.error = why ? QString::fromLocal8Bit(why) : QStringLiteral(KIV_CUPS_LIBRARY);
-            // The loader names the file it did not find: this one, not a library it needs.
-            once.missing = once.error.startsWith(QStringLiteral(KIV_CUPS_LIBRARY ": cannot open shared object file: No such file"));
+            // Not installed when no file of its name is where the loader looks: told by the disk,
+            // not by the loader's words, which the C library gives in the user's language. A file
+            // there that cannot be opened (another architecture's, damaged, or needing a library
+            // that is missing) keeps the loader's reason.
+            once.missing = !onLoaderPath(QByteArrayLiteral(KIV_CUPS_LIBRARY));
             return;
         }
         bool all = true;

@@ -846,15 +846,11 @@ std::unique_ptr<PrintJob> startPrintout(const QString& title)
 
 QString printFailedMessage(const QString& printerName)
 {
-    if (gLanguage == 0) {
-        const QString where = printerName.isEmpty() ? QString() : QStringLiteral(" on \"%1\"").arg(printerName);
-        return QStringLiteral("The document could not be printed%1. Check that the printer is switched on and "
-                              "connected, then try again.")
-            .arg(where);
-    }
-    const QString where = printerName.isEmpty() ? QString() : QStringLiteral(" sur « %1 »").arg(printerName);
-    return QStringLiteral("Le document n'a pas pu être imprimé%1. Vérifiez que l'imprimante est allumée et "
-                          "branchée, puis réessayez.")
+    const QString where = printerName.isEmpty() ? QString() : inLanguage(u" on \"%1\"", u" sur « %1 »").arg(printerName);
+    return inLanguage(u"The document could not be printed%1. Check that the printer is switched on and connected, then try "
+                      u"again.",
+                      u"Le document n'a pas pu être imprimé%1. Vérifiez que l'imprimante est allumée et branchée, puis "
+                      u"réessayez.")
         .arg(where);
 }
 

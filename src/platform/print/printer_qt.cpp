@@ -1,15 +1,13 @@
 #include "platform/print/printer_qt.h"
 
 #include "platform/dialogs.h"
-#include "platform/in_progress_file.h"
 #include "platform/language.h"
+#include "platform/print/pdf_fallback.h"
+#include "platform/print/print_messages.h"
 #include "platform/print/print_service.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPageLayout>
@@ -18,14 +16,12 @@
 #include <QPdfWriter>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -133,23 +129,6 @@ private:
     mutable Entry* last_ = nullptr;
 };
 
-QString tr2(const char16_t* english, const char16_t* french)
-{
-    return gLanguage == 0 ? QString::fromUtf16(english) : QString::fromUtf16(french);
-}
-
-QString safeFileName(const QString& title)
-{
-    QString s;
-    for (QChar c : title) {
-        if (c.unicode() < 32 || QStringView(u"/\\:*?\"<>|").contains(c))
-            s += u'-';
-        else
-            s += c;
-    }
-    return s.simplified();
-}
-
 } // namespace
 
 // ---- rich text -----------------------------------------------------------------------------
@@ -249,304 +228,6 @@ std::unique_ptr<QTextDocument> toTextDocument(const PageDocument& pd, double pix
     return doc;
 }
 
-// ---- the PDF file --------------------------------------------------------------------------
-
-namespace {
-
-// The documents folder, where printouts saved as PDF files go.
-QString pdfFolder()
-{
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return folder.isEmpty() ? QDir::homePath() + QStringLiteral("/Documents") : folder;
-}
-
-// What every printout's name begins and ends with.
-constexpr QStringView kPrintoutStart = u"Kiv_2000 - ";
-constexpr QStringView kPrintoutEnd = u".pdf";
-
-QString printoutBase(const QString& title)
-{
-    QString name = safeFileName(title);
-    if (name.isEmpty())
-        name = tr2(u"Printout", u"Impression");
-    return kPrintoutStart.toString() + name;
-}
-
-// "Kiv_2000 - Industry index.pdf", then "Kiv_2000 - Industry index (2).pdf", ...
-QString printoutName(const QString& folder, const QString& base, int copy)
-{
-    return QDir(folder).filePath(base + (copy > 1 ? QStringLiteral(" (%1)").arg(copy) : QString()) + kPrintoutEnd.toString());
-}
-
-// Every printout's name: "Kiv_2000 - <title>.pdf", "Kiv_2000 - <title> (2).pdf", ...
-files::TargetNames printoutNames()
-{
-    return files::TargetNames::family(kPrintoutStart.toString(), kPrintoutEnd.toString());
-}
-
-QString native(const QString& path)
-{
-    return QDir::toNativeSeparators(path);
-}
-
-// A printout on its way to a PDF file: an in-progress file of the program's in the documents
-// folder (made when missing), which takes the first free printout name only once it is whole,
-// so that a cancelled, failed or killed printout leaves no file under a printout's name and an
-// earlier one is never replaced.
-class PdfPrintout {
-public:
-    explicit PdfPrintout(const QString& title)
-        : base_(printoutBase(title))
-        , folder_(pdfFolder())
-    {
-    }
-    // False when the file cannot be made there.
-    bool begin()
-    {
-        const files::Destination to = files::destinationOf(printoutName(folder_, base_, 1), files::Landing::FreeName, folder_);
-        return to.refusal == files::Refusal::None && file_.create(to.file, printoutNames());
-    }
-    QString path() const { return file_.path(); }
-    bool write(const QByteArray& bytes) { return file_.write(bytes); }
-    int error() const { return file_.error(); } // the system's reason of a failed write
-    // The whole file takes its name: the name, or empty when it could not.
-    QString finish() { return file_.takeFreeName([&](int copy) { return printoutName(folder_, base_, copy); }, 9999); }
-    void drop() { file_.drop(); }
-    const QString& folder() const { return folder_; } // the folder tried
-
-private:
-    QString base_;
-    QString folder_;
-    files::InProgressFile file_;
-};
-
-// The PDF writer's device for a printout's file: what the writer gives it goes into the
-// in-progress file through the program's own checked write, a chunk at a time, so that a full
-// disk or an error of the disk is seen (the writer never looks at what its device answers).
-// Once a write has failed, every later one fails.
-class PdfSink : public QIODevice {
-public:
-    explicit PdfSink(PdfPrintout& file)
-        : file_(file)
-    {
-        open(QIODevice::WriteOnly);
-    }
-    bool isSequential() const override { return true; }
-    bool failed() const { return failed_; }
-    // What is still held goes into the file; false once any write has failed.
-    bool flushHeld()
-    {
-        if (!failed_ && !held_.isEmpty() && !file_.write(held_))
-            failed_ = true;
-        held_.clear();
-        return !failed_;
-    }
-
-protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char* data, qint64 size) override
-    {
-        if (failed_)
-            return -1;
-        held_.append(data, size);
-        if (held_.size() >= kChunk && !flushHeld())
-            return -1;
-        return size;
-    }
-
-private:
-    static constexpr qsizetype kChunk = 16 * 1024;
-    PdfPrintout& file_;
-    QByteArray held_;
-    bool failed_ = false;
-};
-
-// Why a printout went to a PDF file rather than to a printer: a paragraph that says what
-// happened, told before the file's name. None: no printer is set up.
-struct PdfReason {
-    QString what;
-};
-
-// A text in both languages.
-struct Words {
-    const char16_t* english;
-    const char16_t* french;
-};
-
-// What is told of the PDF file (or its folder, named by path): where no printer is set up, a
-// sentence of its own; else after the paragraph that says why.
-QString toldOfPdf(const PdfReason& why, Words alone, Words afterWhy, const QString& path)
-{
-    if (why.what.isEmpty())
-        return tr2(alone.english, alone.french).arg(native(path));
-    return why.what + QStringLiteral("\n\n") + tr2(afterWhy.english, afterWhy.french).arg(native(path));
-}
-
-QString savedMessage(const PdfReason& why, const QString& pdf)
-{
-    return toldOfPdf(why,
-                     {u"No printer is set up on this computer, so the document was saved as a PDF file:\n\n%1",
-                      u"Aucune imprimante n'est installée sur cet ordinateur ; le document a été enregistré en "
-                      u"fichier PDF :\n\n%1"},
-                     {u"The document was saved as a PDF file:\n\n%1", u"Le document a été enregistré en fichier PDF :\n\n%1"}, pdf);
-}
-
-// The PDF file could not be begun in the documents folder.
-QString folderFailedMessage(const PdfReason& why, const QString& folder)
-{
-    return toldOfPdf(why,
-                     {u"No printer is set up on this computer, and the document could not be saved as a PDF file "
-                      u"in the folder \"%1\".",
-                      u"Aucune imprimante n'est installée sur cet ordinateur, et le document n'a pas pu être "
-                      u"enregistré en fichier PDF dans le dossier « %1 »."},
-                     {u"The document could not be saved as a PDF file in the folder \"%1\" either.",
-                      u"Le document n'a pas pu non plus être enregistré en fichier PDF dans le dossier « %1 »."},
-                     folder);
-}
-
-// The PDF file was begun in the folder but could not be written whole or take its name, for
-// the system's reason `error`.
-QString fileFailedMessage(const PdfReason& why, const QString& folder, int error)
-{
-    const QString reason = error == ENOSPC || error == EDQUOT || error == EFBIG
-                               ? tr2(u"there is no space left on the disk.", u"il n'y a plus de place sur le disque.")
-                               : tr2(u"the disk did not take the file.", u"le disque n'a pas pris le fichier.");
-    if (why.what.isEmpty())
-        return tr2(u"The document could not be saved as a PDF file in the folder \"%1\": %2",
-                   u"Le document n'a pas pu être enregistré en fichier PDF dans le dossier « %1 » : %2")
-            .arg(native(folder), reason);
-    return why.what + QStringLiteral("\n\n")
-           + tr2(u"The document could not be saved as a PDF file in the folder \"%1\" either: %2",
-                 u"Le document n'a pas pu non plus être enregistré en fichier PDF dans le dossier « %1 » : %2")
-                 .arg(native(folder), reason);
-}
-
-QString orNoReason(const QString& reason)
-{
-    return reason.trimmed().isEmpty() ? tr2(u"no reason was given", u"aucune raison n'a été donnée") : reason.trimmed();
-}
-
-// Why no printer could be used, from what the print service said of the default printer.
-PdfReason reasonOf(const printservice::DefaultPrinter& p)
-{
-    using S = printservice::DefaultPrinter::Status;
-    switch (p.status) {
-    case S::Found:
-    case S::NoPrinter:
-        return {};
-    case S::NoDefault:
-        return {tr2(u"Printers are set up on this computer (%1), but none of them is the default printer.",
-                    u"Des imprimantes sont installées sur cet ordinateur (%1), mais aucune n'est l'imprimante par "
-                    u"défaut.")
-                    .arg(p.printers.join(QStringLiteral(", ")))};
-    case S::Unreachable:
-        return {tr2(u"The print service of this computer could not be reached (%1: %2).",
-                    u"Le service d'impression de cet ordinateur n'a pas pu être joint (%1 : %2).")
-                    .arg(p.server, orNoReason(p.reason))};
-    case S::NotAnswering:
-        return {tr2(u"The print service of this computer does not answer (%1).",
-                    u"Le service d'impression de cet ordinateur ne répond pas (%1).")
-                    .arg(p.server)};
-    case S::Failed:
-        if (p.name.isEmpty())
-            return {tr2(u"The print service could not tell which printer is the default one: %1",
-                        u"Le service d'impression n'a pas pu dire quelle imprimante est celle par défaut : %1")
-                        .arg(orNoReason(p.reason))};
-        return {tr2(u"The default printer \"%1\" could not be used: %2", u"L'imprimante par défaut « %1 » n'a pas pu être utilisée : %2")
-                    .arg(p.name, orNoReason(p.reason))};
-    case S::NoLibrary:
-        return {tr2(u"The library this program prints through, the print service's client library (%1), is not installed "
-                    u"on this computer.",
-                    u"La bibliothèque par laquelle ce programme imprime, la bibliothèque cliente du service d'impression "
-                    u"(%1), n'est pas installée sur cet ordinateur.")
-                    .arg(p.reason)};
-    case S::LibraryFailed:
-        return {tr2(u"The library this program prints through, the print service's client library, could not be opened: %1",
-                    u"La bibliothèque par laquelle ce programme imprime, la bibliothèque cliente du service d'impression, "
-                    u"n'a pas pu être ouverte : %1")
-                    .arg(orNoReason(p.reason))};
-    case S::ChosenMissing:
-        if (p.name.isEmpty() && p.instance.isEmpty())
-            return {tr2(u"The default printer is chosen by %1, which is set empty: it names no printer of the print service "
-                        u"of this computer.",
-                        u"L'imprimante par défaut est choisie par %1, qui est vide : elle ne désigne aucune imprimante du "
-                        u"service d'impression de cet ordinateur.")
-                        .arg(QDir::toNativeSeparators(p.chosenBy))};
-        return {tr2(u"The printer \"%1\", chosen as the default one by %2, does not exist on the print service of this computer.",
-                    u"L'imprimante « %1 », choisie comme imprimante par défaut par %2, n'existe pas sur le service "
-                    u"d'impression de cet ordinateur.")
-                    .arg(p.instance.isEmpty() ? p.name : p.name + u'/' + p.instance, QDir::toNativeSeparators(p.chosenBy))};
-    }
-    return {};
-}
-
-PdfReason reasonOf(const printservice::Handover& h, const QString& printer);
-
-// How a job that may remain on a printer is removed: by its number when the service told it.
-QString removalHint(const QString& printer, int job)
-{
-    if (job > 0)
-        return tr2(u"It can be removed in the printer settings of this computer, or with the command: cancel %1-%2",
-                   u"Elle peut être supprimée dans les paramètres d'impression de cet ordinateur, ou avec la commande : "
-                   u"cancel %1-%2")
-            .arg(printer)
-            .arg(job);
-    return tr2(u"It can be removed in the printer settings of this computer.",
-               u"Elle peut être supprimée dans les paramètres d'impression de cet ordinateur.");
-}
-
-// A job given up that the printer may keep: the cancel failed, or its answer did not come.
-QString jobMayRemain(const QString& printer, int job, const QString& title)
-{
-    const QString which = job > 0 ? tr2(u"job %1-%2", u"la tâche %1-%2").arg(printer).arg(job)
-                                  : tr2(u"a job named \"%1\"", u"une tâche nommée « %1 »").arg(title);
-    return tr2(u"The printer \"%1\" did not confirm that the job was cancelled: %2 may remain in its queue and may still "
-               u"be printed. %3",
-               u"L'imprimante « %1 » n'a pas confirmé l'annulation de la tâche : %2 peut rester dans sa file d'attente "
-               u"et être encore imprimée. %3")
-        .arg(printer, which, removalHint(printer, job));
-}
-
-QString cancelFailedMessage(const QString& printer, int job, const QString& title)
-{
-    return tr2(u"Printing was cancelled.", u"L'impression a été annulée.") + QStringLiteral("\n\n")
-           + jobMayRemain(printer, job, title);
-}
-
-// Why a finished document did not reach the printer, and of a job begun that the printer may
-// keep, how to remove it.
-PdfReason reasonOf(const printservice::Handover& h, const QString& printer, const QString& title)
-{
-    PdfReason why = reasonOf(h, printer);
-    if (h.left != printservice::Handover::Left::Nothing && !why.what.isEmpty())
-        why.what += QStringLiteral("\n\n") + jobMayRemain(printer, h.job, title);
-    return why;
-}
-
-// Why a finished document did not reach the printer.
-PdfReason reasonOf(const printservice::Handover& h, const QString& printer)
-{
-    using S = printservice::Handover::Status;
-    switch (h.status) {
-    case S::Refused:
-        return {tr2(u"The printer \"%1\" did not take the document: %2", u"L'imprimante « %1 » n'a pas pris le document : %2")
-                    .arg(printer, orNoReason(h.reason))};
-    case S::Unreachable:
-        return {tr2(u"The document could not be handed to the printer \"%1\": the print service could not be reached (%2: %3).",
-                    u"Le document n'a pas pu être remis à l'imprimante « %1 » : le service d'impression n'a pas pu être "
-                    u"joint (%2 : %3).")
-                    .arg(printer, printservice::serverAddress(), orNoReason(h.reason))};
-    case S::NotAnswering:
-        return {tr2(u"The document could not be handed to the printer \"%1\": the print service does not answer.",
-                    u"Le document n'a pas pu être remis à l'imprimante « %1 » : le service d'impression ne répond pas.")
-                    .arg(printer)};
-    default:
-        return {};
-    }
-}
-
-} // namespace
-
 // ---- the print service's errands -----------------------------------------------------------
 
 namespace {
@@ -621,19 +302,6 @@ std::unique_ptr<Lookup> startLookup()
 } // namespace
 
 // ---- progress --------------------------------------------------------------------------------
-
-namespace {
-QString cancelledMessage()
-{
-    // A printout after the first of a run is named: the ones before it were printed.
-    const QString later = PrintRun::laterPrintout();
-    if (!later.isEmpty())
-        return tr2(u"Printing of \"%1\" was cancelled: nothing of it was printed.",
-                   u"L'impression de « %1 » a été annulée : rien n'en a été imprimé.")
-            .arg(later);
-    return tr2(u"Printing was cancelled: nothing was printed.", u"L'impression a été annulée : rien n'a été imprimé.");
-}
-} // namespace
 
 // A printout from its start (the click that asks for it) to its end: while its document is
 // built, its sheets laid out and drawn and handed to the printer, the windows go on repainting,
@@ -795,23 +463,21 @@ private:
     {
         switch (phase_) {
         case Phase::Preparing:
-            return tr2(u"Preparing \"%1\" for printing", u"Préparation de « %1 » pour l'impression").arg(title_);
+            return printing::preparingLabel(title_);
         case Phase::Looking:
-            return tr2(u"Looking for the default printer for \"%1\"", u"Recherche de l'imprimante par défaut pour « %1 »").arg(title_);
+            return printing::lookingLabel(title_);
         case Phase::Drawing:
             return pageLabel(std::min(done + 1, sheets_), sheets_);
         case Phase::Sending:
-            return tr2(u"Sending \"%1\" to the printer \"%2\"", u"Envoi de « %1 » à l'imprimante « %2 »").arg(title_, printer_);
+            return printing::sendingLabel(title_, printer_);
         case Phase::Cancelling:
-            return tr2(u"Cancelling the printing of \"%1\" on the printer \"%2\"",
-                       u"Annulation de l'impression de « %1 » sur l'imprimante « %2 »")
-                .arg(title_, printer_);
+            return printing::cancellingLabel(title_, printer_);
         }
         return QString();
     }
     QString pageLabel(int page, int sheets) const
     {
-        return tr2(u"Printing \"%1\": page %2 of %3", u"Impression de « %1 » : page %2 sur %3").arg(title_).arg(page).arg(sheets);
+        return printing::pageLabel(title_, page, sheets);
     }
     // The dialog as the printout is taken back: shown again (a Cancel hides it), busy, the
     // Cancel button disabled.
@@ -884,7 +550,7 @@ namespace {
 enum class DrawResult { Drawn, Failed, Cancelled };
 
 DrawResult drawSheets(const std::vector<Sheet>& sheets, const DeviceMetrics& metrics, QPdfWriter& writer, QPainter& painter,
-                      const QPointF& origin, PrintProgress& progress, const PdfSink* sink)
+                      const QPointF& origin, PrintProgress& progress, const printing::PdfSink* sink)
 {
     QPen border(QColor(128, 128, 128));
     border.setWidthF(kTableLineWidth * writer.resolution() / 72.0);
@@ -962,29 +628,8 @@ namespace {
 PrintOutcome cancelledOutcome(PrintProgress& progress)
 {
     progress.close();
-    MsgBox(cancelledMessage(), vbOKOnly + vbInformation);
+    MsgBox(printing::cancelledMessage(), vbOKOnly + vbInformation);
     return PrintOutcome{PrintOutcome::Status::Cancelled, QString()};
-}
-
-// A finished document that did not reach the printer is saved as a PDF file, and the user told
-// why and where.
-PrintOutcome savedInstead(const QString& title, const QByteArray& pdf, const PdfReason& why)
-{
-    PdfPrintout file(title);
-    if (!file.begin()) {
-        MsgBox(folderFailedMessage(why, file.folder()), vbOKOnly + vbExclamation);
-        return PrintOutcome{};
-    }
-    QString path;
-    if (file.write(pdf))
-        path = file.finish();
-    if (path.isEmpty()) {
-        file.drop();
-        MsgBox(fileFailedMessage(why, file.folder(), file.error()), vbOKOnly + vbExclamation);
-        return PrintOutcome{};
-    }
-    MsgBox(savedMessage(why, path), vbOKOnly + vbExclamation);
-    return PrintOutcome{PrintOutcome::Status::SavedAsPdf, path};
 }
 
 } // namespace
@@ -1015,22 +660,22 @@ PrintOutcome printThrough(const QString& title, Layout&& layout, PrintProgress& 
         progress.preparing();
     }
     const bool toPrinter = found.status == printservice::DefaultPrinter::Status::Found;
-    const PdfReason why = reasonOf(found);
+    const printing::PdfReason why = printing::reasonOf(found);
 
     // A printout for the printer is drawn whole in memory before anything reaches the print
     // service, so that a Cancel while it is drawn sends nothing; a PDF file is drawn into its
     // in-progress file through the program's checked write, and takes its name once whole and
     // on the disk.
     QBuffer memory;
-    std::optional<PdfPrintout> file;
-    std::optional<PdfSink> sink;
+    std::optional<printing::PdfPrintout> file;
+    std::optional<printing::PdfSink> sink;
     if (toPrinter) {
         memory.open(QIODevice::WriteOnly);
     } else {
         file.emplace(title);
         if (!file->begin()) {
             progress.close();
-            MsgBox(folderFailedMessage(why, file->folder()), vbOKOnly + vbExclamation);
+            MsgBox(printing::folderFailedMessage(why, file->folder()), vbOKOnly + vbExclamation);
             return PrintOutcome{};
         }
         sink.emplace(*file);
@@ -1049,17 +694,14 @@ PrintOutcome printThrough(const QString& title, Layout&& layout, PrintProgress& 
     const auto fileFailed = [&] {
         progress.close();
         file->drop();
-        MsgBox(fileFailedMessage(why, file->folder(), file->error()), vbOKOnly + vbExclamation);
+        MsgBox(printing::fileFailedMessage(why, file->folder(), file->error()), vbOKOnly + vbExclamation);
         return PrintOutcome{};
     };
     const auto drawFailed = [&] {
         if (file)
             return fileFailed();
         progress.close();
-        MsgBox(tr2(u"The document could not be drawn for the printer \"%1\": nothing was printed.",
-                   u"Le document n'a pas pu être préparé pour l'imprimante « %1 » : rien n'a été imprimé.")
-                   .arg(found.name),
-               vbOKOnly + vbExclamation);
+        MsgBox(printing::drawFailedMessage(found.name), vbOKOnly + vbExclamation);
         return PrintOutcome{};
     };
 
@@ -1094,7 +736,7 @@ PrintOutcome printThrough(const QString& title, Layout&& layout, PrintProgress& 
         if (pdf.isEmpty())
             return fileFailed();
         progress.close(); // gone before anything is told
-        MsgBox(savedMessage(why, pdf), vbOKOnly + (why.what.isEmpty() ? vbInformation : vbExclamation));
+        MsgBox(printing::savedMessage(why, pdf), vbOKOnly + (why.what.isEmpty() ? vbInformation : vbExclamation));
         return PrintOutcome{PrintOutcome::Status::SavedAsPdf, pdf};
     }
 
@@ -1157,19 +799,15 @@ PrintOutcome printThrough(const QString& title, Layout&& layout, PrintProgress& 
         return PrintOutcome{PrintOutcome::Status::Printed, QString()};
     case H::Cancelled:
         if (result.left == Left::Unknown)
-            MsgBox(cancelFailedMessage(printerName, result.job, jobName), vbOKOnly + vbExclamation);
+            MsgBox(printing::cancelFailedMessage(printerName, result.job, jobName), vbOKOnly + vbExclamation);
         else
-            MsgBox(cancelledMessage(), vbOKOnly + vbInformation);
+            MsgBox(printing::cancelledMessage(), vbOKOnly + vbInformation);
         return PrintOutcome{PrintOutcome::Status::Cancelled, QString()};
     case H::NotCancelled:
-        MsgBox(tr2(u"Printing was cancelled, but the printer \"%1\" had already taken the document and may still print it.",
-                   u"L'impression a été annulée, mais l'imprimante « %1 » avait déjà pris le document et peut encore "
-                   u"l'imprimer.")
-                   .arg(printerName),
-               vbOKOnly + vbInformation);
+        MsgBox(printing::notCancelledMessage(printerName), vbOKOnly + vbInformation);
         return PrintOutcome{PrintOutcome::Status::Cancelled, QString()};
     default:
-        return savedInstead(title, pdf, reasonOf(result, printerName, jobName));
+        return printing::savedInstead(title, pdf, printing::reasonOf(result, printerName, jobName));
     }
 }
 

@@ -11,11 +11,6 @@ namespace kiv::report {
 
 namespace {
 
-QString say(const char16_t* english, const char16_t* french)
-{
-    return QString::fromUtf16(gLanguage == 0 ? english : french);
-}
-
 bool startsWithCi(QStringView s, QStringView prefix)
 {
     return s.startsWith(prefix, Qt::CaseInsensitive);
@@ -84,8 +79,8 @@ Selection parseSelectionFormula(const QString& formula)
 {
     const auto rejected = [&] {
         return ReportError(ReportError::Code::FormulaRejected,
-                           say(u"The report's selection formula \"%1\" is not one the report can read.",
-                               u"La formule de sélection du rapport « %1 » n'est pas une formule que le rapport peut lire.")
+                           inLanguage(u"The report's selection formula \"%1\" is not one the report can read.",
+                                      u"La formule de sélection du rapport « %1 » n'est pas une formule que le rapport peut lire.")
                                .arg(formula));
     };
     const QString f = formula.trimmed();
@@ -190,7 +185,7 @@ PageCell groupRow(const QString& text, int columns)
 
 QString colon(int language)
 {
-    return language == 0 ? QStringLiteral(": ") : QStringLiteral(" : ");
+    return inLanguage(language, u": ", u" : ");
 }
 
 // Edition title, report title, industry number, code and name.
@@ -353,8 +348,8 @@ PageDocument buildReport(const db::Snapshot& data, const Selection& selection, c
     for (const QString& column : requiredColumns(t.kind)) {
         if (!data.hasColumn(column))
             throw ReportError(ReportError::Code::NoData,
-                              say(u"The edition's data have no column \"%1\", which this report needs.",
-                                  u"Les données de l'édition n'ont pas de colonne « %1 », dont ce rapport a besoin.")
+                              inLanguage(u"The edition's data have no column \"%1\", which this report needs.",
+                                         u"Les données de l'édition n'ont pas de colonne « %1 », dont ce rapport a besoin.")
                                   .arg(column));
     }
     PageDocument doc;

@@ -1,5 +1,7 @@
 #pragma once
 // The texts and rows of the prepared reports, in English and French.
+#include "platform/language.h"
+
 #include <QString>
 #include <span>
 

@@ -6,6 +6,7 @@
 #include "platform/print/print_service.h"
 #include "platform/print/printer.h"
 #include "platform/print/printer_qt.h"
+#include "case_in_copy.h"
 #include "pdf_text.h"
 #include "print_server.h"
 #include "test_support.h"
@@ -1101,31 +1102,27 @@ void TstPrintService::cancelWhileConnecting()
 void TstPrintService::printLibraryMissing_data()
 {
     QTest::addColumn<int>("language");
-    QTest::newRow("English") << 0;
-    QTest::newRow("French") << 1;
+    QTest::addColumn<bool>("frenchLoader"); // the C library gives the loader's reasons in French
+    QTest::newRow("English") << 0 << false;
+    QTest::newRow("French") << 1 << false;
+    QTest::newRow("English, the loader's words in French") << 0 << true;
+    QTest::newRow("French, the loader's words in French") << 1 << true;
 }
 
 // On a computer with a print service but without its client library (given by a preloaded
 // library, in a copy of this test): that library is told missing, by its name, not the print
-// service unreachable; the document is saved as a PDF file.
+// service unreachable, whatever language the loader gives its reason in; the document is saved
+// as a PDF file.
 void TstPrintService::printLibraryMissing()
 {
     QFETCH(int, language);
+    QFETCH(bool, frenchLoader);
     if (!qEnvironmentVariableIsSet("KIV_NO_PRINT_LIBRARY")) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(u"KIV_NO_PRINT_LIBRARY"_s, u"1"_s);
-        env.insert(u"LD_PRELOAD"_s, QStringLiteral(KIV_NO_PRINT_LIBRARY_SHIM));
-        env.insert(u"ASAN_OPTIONS"_s, env.value(u"ASAN_OPTIONS"_s) + u":verify_asan_link_order=0"_s);
-        QProcess copy;
-        copy.setProcessEnvironment(env);
-        copy.setProcessChannelMode(QProcess::MergedChannels);
-        const QString running = QString::fromLatin1(QTest::currentTestFunction()) + u':' + QString::fromLatin1(QTest::currentDataTag());
-        copy.start(QCoreApplication::applicationFilePath(), {running});
-        QVERIFY(copy.waitForFinished(120000));
-        const QByteArray out = copy.readAll();
-        QVERIFY2(copy.exitStatus() == QProcess::NormalExit && copy.exitCode() == 0
-                     && out.contains("PASS   : TstPrintService::printLibraryMissing(" + QByteArray(QTest::currentDataTag()) + ')'),
-                 out.constData());
+        env.insert(u"LD_PRELOAD"_s, frenchLoader ? QStringLiteral(KIV_FRENCH_LOADER_SHIM ":" KIV_NO_PRINT_LIBRARY_SHIM)
+                                                 : QStringLiteral(KIV_NO_PRINT_LIBRARY_SHIM));
+        kivtest::runCaseInCopy("TstPrintService", env);
         return;
     }
     QVERIFY2(kiv::printservice::serviceInstalled(), "the print scheduler is installed with the package cups-daemon");
