@@ -2,6 +2,7 @@
 
 #include "platform/db/database.h"
 #include "platform/in_progress_file.h"
+#include "platform/language.h"
 #include "platform/program_end.h"
 #include "platform/program_folder.h"
 #include "platform/store_wait.h"
@@ -564,89 +565,93 @@ int operationsUnderWay()
 
 QString waitingMessage(const QString& file, int language)
 {
-    return language == 0 ? QStringLiteral("The disk that holds '") + file
-                               + QStringLiteral("' does not answer. The figures are not saved yet: Save waits for the disk, and you will be told when "
-                                                "they are saved, or why they could not be.")
-                         : QStringLiteral("Le disque qui contient '") + file
-                               + QStringLiteral("' ne répond pas. Les données ne sont pas encore sauvegardées : Sauvegarder attend le disque, et vous "
-                                                "serez averti quand elles le seront, ou de la raison pour laquelle elles n'ont pas pu l'être.");
+    return inLanguage(language, QStringLiteral("The disk that holds '") + file + QStringLiteral("' does not answer. The figures are not saved yet: Save waits for the disk, and you will be told when they are saved, or why they could not be."),
+                                QStringLiteral("Le disque qui contient '") + file + QStringLiteral("' ne répond pas. Les données ne sont pas encore sauvegardées : Sauvegarder attend le disque, et vous serez averti quand elles le seront, ou de la raison pour laquelle elles n'ont pas pu l'être."));
 }
 
 QString savedAtLastMessage(int language)
 {
-    return language == 0 ? QStringLiteral("The disk has answered: the figures are now saved.")
-                         : QStringLiteral("Le disque a répondu : les données sont maintenant sauvegardées.");
+    return inLanguage(language, QStringLiteral("The disk has answered: the figures are now saved."),
+                                QStringLiteral("Le disque a répondu : les données sont maintenant sauvegardées."));
 }
 
 QString failureMessage(const Failure& f, bool saving, int language, const QStringList& itemNames)
 {
-    const bool en = language == 0;
     const QString column = f.column >= 0 && f.column < itemNames.size() ? itemNames[f.column] : QString();
     if (f.kind == Failure::Kind::NotANumber)
-        return en ? QStringLiteral("The figures were not saved: the amount of ") + column + QStringLiteral(" is not a number. Please correct it and save again.")
-                  : QStringLiteral("Les données n'ont pas été sauvegardées : le montant de ") + column
-                        + QStringLiteral(" n'est pas un nombre. Veuillez le corriger et sauvegarder de nouveau.");
+        return inLanguage(language, QStringLiteral("The figures were not saved: the amount of ") + column + QStringLiteral(" is not a number. Please correct it and save again."),
+                                    QStringLiteral("Les données n'ont pas été sauvegardées : le montant de ") + column + QStringLiteral(" n'est pas un nombre. Veuillez le corriger et sauvegarder de nouveau."));
 
     QString reason;
     switch (f.kind) {
     case Failure::Kind::NotANumber:
         break;
     case Failure::Kind::FileMissing:
-        reason = en ? QStringLiteral("the file does not exist") : QStringLiteral("le fichier n'existe pas");
+        reason = inLanguage(language, QStringLiteral("the file does not exist"), QStringLiteral("le fichier n'existe pas"));
         break;
     case Failure::Kind::CannotOpen:
-        reason = en ? QStringLiteral("the file cannot be opened (no permission, or it is locked)")
-                    : QStringLiteral("le fichier ne peut pas être ouvert (accès refusé ou fichier verrouillé)");
+        reason = inLanguage(language, QStringLiteral("the file cannot be opened (no permission, or it is locked)"),
+                                      QStringLiteral("le fichier ne peut pas être ouvert (accès refusé ou fichier verrouillé)"));
         break;
     case Failure::Kind::NoPermission:
-        reason = en ? QStringLiteral("the file cannot be read (no permission)") : QStringLiteral("le fichier ne peut pas être lu (accès refusé)");
+        reason = inLanguage(language, QStringLiteral("the file cannot be read (no permission)"),
+                                      QStringLiteral("le fichier ne peut pas être lu (accès refusé)"));
         break;
     case Failure::Kind::NotADatabase:
     case Failure::Kind::NoTable:
-        reason = en ? QStringLiteral("the file cannot be read (it is not a file of saved figures, or it is damaged)")
-                    : QStringLiteral("le fichier ne peut pas être lu (ce n'est pas un fichier de données sauvegardées, ou il est endommagé)");
+        reason = inLanguage(language, QStringLiteral("the file cannot be read (it is not a file of saved figures, or it is damaged)"),
+                                      QStringLiteral("le fichier ne peut pas être lu (ce n'est pas un fichier de données sauvegardées, ou il est endommagé)"));
         break;
     case Failure::Kind::IsFolder:
-        reason = en ? QStringLiteral("this is a folder, not a file of saved figures") : QStringLiteral("c'est un dossier, pas un fichier de données sauvegardées");
+        reason = inLanguage(language, QStringLiteral("this is a folder, not a file of saved figures"),
+                                      QStringLiteral("c'est un dossier, pas un fichier de données sauvegardées"));
         break;
     case Failure::Kind::NoColumn:
-        reason = en ? QStringLiteral("the saved figures have no value for ") + column : QStringLiteral("les données sauvegardées n'ont pas de valeur pour ") + column;
+        reason = inLanguage(language, QStringLiteral("the saved figures have no value for ") + column,
+                                      QStringLiteral("les données sauvegardées n'ont pas de valeur pour ") + column);
         break;
     case Failure::Kind::Empty:
-        reason = en ? QStringLiteral("the file holds no saved figures") : QStringLiteral("le fichier ne contient aucune donnée sauvegardée");
+        reason = inLanguage(language, QStringLiteral("the file holds no saved figures"),
+                                      QStringLiteral("le fichier ne contient aucune donnée sauvegardée"));
         break;
     case Failure::Kind::NullValue:
-        reason = en ? QStringLiteral("the saved figures have no value for ") + column : QStringLiteral("les données sauvegardées n'ont pas de valeur pour ") + column;
+        reason = inLanguage(language, QStringLiteral("the saved figures have no value for ") + column,
+                                      QStringLiteral("les données sauvegardées n'ont pas de valeur pour ") + column);
         break;
     case Failure::Kind::BadValue:
-        reason = en ? QStringLiteral("the saved value of ") + column + QStringLiteral(" is not an amount") : QStringLiteral("la valeur sauvegardée de ") + column + QStringLiteral(" n'est pas un montant");
+        reason = inLanguage(language, QStringLiteral("the saved value of ") + column + QStringLiteral(" is not an amount"),
+                                      QStringLiteral("la valeur sauvegardée de ") + column + QStringLiteral(" n'est pas un montant"));
         break;
     case Failure::Kind::ReadOnly:
-        reason = en ? QStringLiteral("the file or its folder cannot be written to (read-only or locked)")
-                    : QStringLiteral("le fichier ou son dossier ne peut pas être modifié (lecture seule ou verrouillé)");
+        reason = inLanguage(language, QStringLiteral("the file or its folder cannot be written to (read-only or locked)"),
+                                      QStringLiteral("le fichier ou son dossier ne peut pas être modifié (lecture seule ou verrouillé)"));
         break;
     case Failure::Kind::WriteFailed:
         // A full disk is one reason, told in the words every writer of the program uses.
         if (f.systemError == ENOSPC)
-            reason = en ? QStringLiteral("there is no space left on the disk") : QStringLiteral("il n'y a plus de place sur le disque");
+            reason = inLanguage(language, QStringLiteral("there is no space left on the disk"),
+                                          QStringLiteral("il n'y a plus de place sur le disque"));
         // Restore only reads: what failed there (a lock held by another program, ...) is a read.
         else if (saving)
-            reason = en ? QStringLiteral("the file could not be written (") + f.detail + QLatin1Char(')') : QStringLiteral("le fichier n'a pas pu être écrit (") + f.detail + QLatin1Char(')');
+            reason = inLanguage(language, QStringLiteral("the file could not be written (") + f.detail + QLatin1Char(')'),
+                                          QStringLiteral("le fichier n'a pas pu être écrit (") + f.detail + QLatin1Char(')'));
         else
-            reason = en ? QStringLiteral("the file could not be read (") + f.detail + QLatin1Char(')') : QStringLiteral("le fichier n'a pas pu être lu (") + f.detail + QLatin1Char(')');
+            reason = inLanguage(language, QStringLiteral("the file could not be read (") + f.detail + QLatin1Char(')'),
+                                          QStringLiteral("le fichier n'a pas pu être lu (") + f.detail + QLatin1Char(')'));
         break;
     case Failure::Kind::LinkLoop:
-        reason = en ? QStringLiteral("the file's links lead round in a circle") : QStringLiteral("les liens du fichier forment une boucle");
+        reason = inLanguage(language, QStringLiteral("the file's links lead round in a circle"),
+                                      QStringLiteral("les liens du fichier forment une boucle"));
         break;
     case Failure::Kind::NoAnswer:
-        reason = en ? QStringLiteral("the disk that holds the file does not answer") : QStringLiteral("le disque qui contient le fichier ne répond pas");
+        reason = inLanguage(language, QStringLiteral("the disk that holds the file does not answer"),
+                                      QStringLiteral("le disque qui contient le fichier ne répond pas"));
         break;
     case Failure::Kind::Unreachable: {
         const QString folder = f.file.left(std::max<qsizetype>(f.file.lastIndexOf(u'/'), 1));
-        const QString why = !f.detail.isEmpty() ? f.detail : en ? QStringLiteral("no permission") : QStringLiteral("accès refusé");
-        reason = en ? QStringLiteral("your own saved figures in the folder '") + folder + QStringLiteral("' cannot be read (") + why + QLatin1Char(')')
-                    : QStringLiteral("vos propres données sauvegardées dans le dossier '") + folder + QStringLiteral("' ne peuvent pas être lues (") + why
-                          + QLatin1Char(')');
+        const QString why = !f.detail.isEmpty() ? f.detail : inLanguage(language, QStringLiteral("no permission"), QStringLiteral("accès refusé"));
+        reason = inLanguage(language, QStringLiteral("your own saved figures in the folder '") + folder + QStringLiteral("' cannot be read (") + why + QLatin1Char(')'),
+                                      QStringLiteral("vos propres données sauvegardées dans le dossier '") + folder + QStringLiteral("' ne peuvent pas être lues (") + why + QLatin1Char(')'));
         break;
     }
     }
@@ -654,21 +659,21 @@ QString failureMessage(const Failure& f, bool saving, int language, const QStrin
     const bool noStore = f.kind == Failure::Kind::NotADatabase || f.kind == Failure::Kind::NoTable || f.kind == Failure::Kind::IsFolder;
     const bool folder = f.kind == Failure::Kind::IsFolder;
     const QString stays = !noStore ? QString()
-                          : en     ? (folder ? QStringLiteral(" Save will not replace the folder until it is moved away or deleted.")
-                                             : QStringLiteral(" Save will not replace the file until it is moved away or deleted."))
-                                   : (folder ? QStringLiteral(" Sauvegarder ne remplacera pas ce dossier tant qu'il n'aura pas été déplacé ou supprimé.")
-                                             : QStringLiteral(" Sauvegarder ne remplacera pas ce fichier tant qu'il n'aura pas été déplacé ou supprimé."));
+                          : folder ? inLanguage(language, u" Save will not replace the folder until it is moved away or deleted.",
+                                                u" Sauvegarder ne remplacera pas ce dossier tant qu'il n'aura pas été déplacé ou supprimé.")
+                                   : inLanguage(language, u" Save will not replace the file until it is moved away or deleted.",
+                                                u" Sauvegarder ne remplacera pas ce fichier tant qu'il n'aura pas été déplacé ou supprimé.");
     if (saving) {
         // Behind a circle of links there is no store to keep.
-        const QString kept = noStore || f.kind == Failure::Kind::LinkLoop || !f.savedBefore ? QString()
-                             : en    ? QStringLiteral(" The figures saved before are kept.")
-                                     : QStringLiteral(" Les données sauvegardées auparavant sont conservées.");
-        return en ? QStringLiteral("The figures could not be saved in '") + f.file + QStringLiteral("': ") + reason + u'.' + kept + stays
-                  : QStringLiteral("Les données n'ont pas pu être sauvegardées dans '") + f.file + QStringLiteral("' : ") + reason + u'.' + kept + stays;
+        const QString kept = noStore || f.kind == Failure::Kind::LinkLoop || !f.savedBefore
+                                 ? QString()
+                                 : inLanguage(language, u" The figures saved before are kept.",
+                                                        u" Les données sauvegardées auparavant sont conservées.");
+        return inLanguage(language, QStringLiteral("The figures could not be saved in '") + f.file + QStringLiteral("': ") + reason + u'.' + kept + stays,
+                                    QStringLiteral("Les données n'ont pas pu être sauvegardées dans '") + f.file + QStringLiteral("' : ") + reason + u'.' + kept + stays);
     }
-    return en ? QStringLiteral("The saved figures could not be restored from '") + f.file + QStringLiteral("': ") + reason + QStringLiteral(". No figure was changed.") + stays
-              : QStringLiteral("Les données sauvegardées n'ont pas pu être rétablies de '") + f.file + QStringLiteral("' : ") + reason
-                    + QStringLiteral(". Aucune donnée n'a été modifiée.") + stays;
+    return inLanguage(language, QStringLiteral("The saved figures could not be restored from '") + f.file + QStringLiteral("': ") + reason + QStringLiteral(". No figure was changed.") + stays,
+                                QStringLiteral("Les données sauvegardées n'ont pas pu être rétablies de '") + f.file + QStringLiteral("' : ") + reason + QStringLiteral(". Aucune donnée n'a été modifiée.") + stays);
 }
 
 } // namespace kiv::store
