@@ -495,7 +495,10 @@ void TestLeavingWhileWaiting::everyRequestWaitsForTheSave()
     QProcess copy;
     copy.setProcessEnvironment(env);
     copy.setProcessChannelMode(QProcess::MergedChannels);
-    copy.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(QTest::currentTestFunction()) + u':' + QString::fromLatin1(QTest::currentDataTag())});
+    // The copy ends as the program does: the test library's own handling of these signals stays
+    // out of it.
+    copy.start(QCoreApplication::applicationFilePath(),
+               {u"-nocrashhandler"_s, QString::fromLatin1(QTest::currentTestFunction()) + u':' + QString::fromLatin1(QTest::currentDataTag())});
     const auto answersAtTheEnd = qScopeGuard([&hold] { QFile::remove(hold); });
     const auto output = [&] { return (reported(log).join(u'\n') + u"\n---\n"_s + QString::fromLocal8Bit(copy.readAll())); };
     const QString told = waitForReport(log, u"told "_s, copy, 60000);
