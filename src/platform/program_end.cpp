@@ -60,6 +60,7 @@ sigset_t endRequests()
 // The first request, which the process ends by once its Save has ended; 0 while none came.
 std::atomic<int> firstRequest{0};
 std::atomic<pid_t> requestsThread{0};
+sigset_t taken; // the requests that the requests' thread takes
 int requestPipe[2] = {-1, -1};
 
 // Ends the process by `signal`, as the one who sent it expects, from any thread.
@@ -92,9 +93,8 @@ void leave()
 void* takeRequests(void*)
 {
     requestsThread = static_cast<pid_t>(::syscall(SYS_gettid));
-    const sigset_t set = endRequests();
     for (;;) {
-        const int signal = ::sigwaitinfo(&set, nullptr);
+        const int signal = ::sigwaitinfo(&taken, nullptr);
         if (signal <= 0)
             continue;
         int none = 0;
@@ -196,6 +196,14 @@ void endOnRequest()
         leave();
         endBy(firstRequest.load());
     });
+    // A request the program was started to ignore (nohup) stays ignored: held, it waits
+    // unseen.
+    taken = endRequests();
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        struct sigaction was {};
+        if (::sigaction(signal, nullptr, &was) == 0 && was.sa_handler == SIG_IGN)
+            sigdelset(&taken, signal);
+    }
     // Started with the requests held, as the thread that starts it holds them.
     pthread_t thread;
     pthread_attr_t attributes;
@@ -212,7 +220,8 @@ void endOnRequest()
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (const int signal : {SIGTERM, SIGHUP, SIGINT})
-        ::sigaction(signal, &action, nullptr);
+        if (sigismember(&taken, signal))
+            ::sigaction(signal, &action, nullptr);
 }
 
 } // namespace kiv
