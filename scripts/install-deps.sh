@@ -19,6 +19,7 @@ packages=(
   util-linux
   fusefat fuse3 dosfstools exfat-fuse exfatprogs mount
   openssh-server openssh-client openssh-sftp-server sshfs
+  weston qt6-wayland
 )
 
 missing=()

@@ -21,9 +21,24 @@ void setEndHandler(std::function<void()> handler);
 // it must not wait for anything, nor run any of the windows' handlers.
 void setWindowsGone(std::function<void()> gone);
 
-// From now on a request to end the program (SIGTERM: a logout, a shutdown, a kill) ends it as
-// End() does, on the windows' thread as soon as it runs its events; the process then ends by
-// that signal. A second request ends the process at once. Call once, with the application there.
+// Called first in main, before any thread starts: the requests to end the program (SIGTERM,
+// SIGHUP, SIGINT) are held in every thread, each inheriting the hold of the one that starts it,
+// so that endOnRequest's thread of its own takes them whatever the other threads wait for. A
+// program that starts another gives it back the signals (see the Access reader's start).
+void holdEndRequests();
+
+// From now on a request to end the program (SIGTERM: a logout, a shutdown, a kill; SIGHUP: the
+// terminal closed, the session ended; SIGINT: an interrupt) ends it as End() does, on the
+// windows' thread as soon as it runs its events; the process then ends by that signal. A second
+// request ends the process at once, and takes every window away even when the windows' thread
+// is stuck in the system (see addDisplaySocket). Call once, with the application there.
 void endOnRequest();
+
+// The windowing layer records the socket of its connection to the display once the display is
+// up. Shutting it takes every window of the program away at once, whatever a thread waits for:
+// shutDisplaySockets does only that, without a lock or a call into a library, and says whether
+// there was one to shut.
+void addDisplaySocket(int fd);
+bool shutDisplaySockets();
 
 } // namespace kiv

@@ -6,31 +6,93 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QFont>
 #include <QLocale>
 #include <QStyleFactory>
+#include <QWindow>
+#include <algorithm>
+#include <cstddef>
 #include <clocale>
 #include <dlfcn.h>
 #include <sys/socket.h>
+#include <sys/un.h>
 
 namespace kiv {
 namespace {
 
-// At the program's end every window goes at once: the connection to the X server is shut, and
-// the server takes away every window of the program with it, whatever a thread of the program
-// still waits for in the system (a disk that does not answer keeps the process until it does).
-// The windows' handlers do not run. The function of the X library the platform plugin loaded is
-// asked for by name: nothing is linked for a program shown another way.
+// The socket of the connection to the X server: the client library that the platform plugin
+// loaded is asked for it, by its own name; nothing is linked for a program shown another way.
+int x11Socket()
+{
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection())
+        return -1;
+    void* library = ::dlopen("libxcb.so.1", RTLD_LAZY | RTLD_NOLOAD);
+    if (!library)
+        return -1;
+    using DescriptorOf = int (*)(xcb_connection_t*);
+    const auto descriptorOf = reinterpret_cast<DescriptorOf>(::dlsym(library, "xcb_get_file_descriptor"));
+    const int fd = descriptorOf ? descriptorOf(x11->connection()) : -1;
+    ::dlclose(library); // still loaded by the plugin
+    return fd;
+}
+
+// The sockets connected to the Wayland compositor's: the program's sockets whose other end is
+// the one the compositor listens on, as the client library found it (WAYLAND_DISPLAY, a name in
+// XDG_RUNTIME_DIR or a full path).
+QList<int> waylandSockets()
+{
+    QByteArray path = qgetenv("WAYLAND_DISPLAY");
+    if (path.isEmpty())
+        path = "wayland-0";
+    if (!path.startsWith('/'))
+        path = qgetenv("XDG_RUNTIME_DIR") + '/' + path;
+    QList<int> found;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& name : fds.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+        bool isNumber = false;
+        const int fd = name.toInt(&isNumber);
+        if (!isNumber)
+            continue;
+        sockaddr_un peer {};
+        socklen_t size = sizeof peer;
+        if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &size) != 0 || peer.sun_family != AF_UNIX)
+            continue;
+        const auto length = qstrnlen(peer.sun_path, std::min<std::size_t>(size - offsetof(sockaddr_un, sun_path), sizeof peer.sun_path));
+        if (QByteArray(peer.sun_path, static_cast<qsizetype>(length)) == path)
+            found << fd;
+    }
+    return found;
+}
+
+// Once the display is up, the socket of the program's connection to it is recorded: at the
+// program's end it is shut, and the display server takes away every window of the program with
+// it, whatever a thread of the program still waits for in the system (a disk that does not
+// answer keeps the process until it does).
+void recordDisplaySocket()
+{
+    const QString platform = QGuiApplication::platformName();
+    if (platform == u"xcb")
+        kiv::addDisplaySocket(x11Socket());
+    else if (platform.startsWith(u"wayland"))
+        for (const int fd : waylandSockets())
+            kiv::addDisplaySocket(fd);
+}
+
+// At the program's end every window goes at once, without any of the windows' handlers running:
+// the display's connection is shut. Shown another way (offscreen, ...), the windows are hidden
+// and taken down.
 void windowsGone()
 {
-    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->connection())
+    if (kiv::shutDisplaySockets())
         return;
-    using DescriptorOf = int (*)(xcb_connection_t*);
-    if (const auto descriptorOf = reinterpret_cast<DescriptorOf>(::dlsym(RTLD_DEFAULT, "xcb_get_file_descriptor")))
-        ::shutdown(descriptorOf(x11->connection()), SHUT_RDWR);
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        window->hide();
+        window->destroy();
+    }
 }
 
 // While a Save or a Restore is waited for, the user's input to the windows is set aside but
@@ -80,6 +142,7 @@ void setupApplication(QApplication& app)
         else
             QApplication::restoreOverrideCursor();
     });
+    recordDisplaySocket();
     setWindowsGone(windowsGone);
     storewait::setLetThrough(letThrough);
 }

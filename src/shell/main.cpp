@@ -9,6 +9,8 @@
 
 int main(int argc, char** argv)
 {
+    // Before any thread starts, so that every thread holds them.
+    kiv::holdEndRequests();
     QApplication app(argc, argv);
     kiv::setupApplication(app);
     kiv::endOnRequest();

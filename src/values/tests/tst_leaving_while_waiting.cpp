@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMetaEnum>
@@ -40,6 +41,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 using kiv::db::Value;
@@ -97,17 +99,24 @@ QString waitForReport(const QString& log, const QString& start, QProcess& copy, 
     }
 }
 
-// The windows on the X server, by id.
+// The windows on the display, by id: on an X server, its windows; under a Wayland compositor
+// (weston, its debug protocol open), the surfaces that it shows, with the process that shows
+// each.
 QSet<QString> windowsOnTheServer()
 {
+    const bool wayland = QGuiApplication::platformName().startsWith(u"wayland"_s);
     QProcess tree;
-    tree.start(u"xwininfo"_s, {u"-root"_s, u"-tree"_s});
+    if (wayland)
+        tree.start(u"weston-debug"_s, {u"scene-graph"_s});
+    else
+        tree.start(u"xwininfo"_s, {u"-root"_s, u"-tree"_s});
     tree.waitForFinished(10000);
     QSet<QString> ids;
-    static const QRegularExpression id(u"^\\s*(0x[0-9a-f]+) "_s);
+    static const QRegularExpression window(u"^\\s*(0x[0-9a-f]+) "_s);
+    static const QRegularExpression surface(u"^\\s*View \\d+ \\(.*PID (\\d+), surface ID (\\d+)"_s);
     for (const QString& line : QString::fromLocal8Bit(tree.readAllStandardOutput()).split(u'\n'))
-        if (const auto m = id.match(line); m.hasMatch())
-            ids.insert(m.captured(1));
+        if (const auto m = (wayland ? surface : window).match(line); m.hasMatch())
+            ids.insert(wayland ? m.captured(1) + u'/' + m.captured(2) : m.captured(1));
     return ids;
 }
 
@@ -191,6 +200,54 @@ protected:
     }
 };
 
+// A copy of this test that runs the program's part of the test function and row under way
+// (KIV_LEAVE_PART), its store's disk held by the preloaded library until answer() lets it
+// answer, at the latest when this goes: a test that fails lets the copy it leaves end.
+class CopyOnAHeldDisk {
+public:
+    explicit CopyOnAHeldDisk(const QString& programFolder, const QStringList& options = {})
+    {
+        const QString tmp = base_.filePath(u"tmp"_s);
+        QProcessEnvironment env = kivtest::fileSystemAnswers(QStringLiteral(KIV_FS_SHIM_LIBRARY), u"hold-reads"_s, programFolder,
+                                                             base_.filePath(u"answers.log"_s));
+        env.insert(u"TMPDIR"_s, tmp);
+        env.insert(u"KIV_FS_SHIM_HOLD"_s, hold_);
+        env.insert(u"KIV_LEAVE_PART"_s, u"1"_s);
+        env.insert(u"KIV_LEAVE_LOG"_s, log_);
+        env.insert(u"KIV_LEAVE_FOLDER"_s, programFolder);
+        ready_ = QDir().mkpath(tmp) && kivtest::writeFile(hold_, "held");
+        if (!ready_)
+            return;
+        copy.setProcessEnvironment(env);
+        copy.setProcessChannelMode(QProcess::MergedChannels);
+        copy.start(QCoreApplication::applicationFilePath(),
+                   options + QStringList{QString::fromLatin1(QTest::currentTestFunction()) + u':' + QString::fromLatin1(QTest::currentDataTag())});
+    }
+    ~CopyOnAHeldDisk() { QFile::remove(hold_); }
+    CopyOnAHeldDisk(const CopyOnAHeldDisk&) = delete;
+    CopyOnAHeldDisk& operator=(const CopyOnAHeldDisk&) = delete;
+
+    // Whether the copy was started on its held disk.
+    bool ready() const { return ready_; }
+    // The disk answers from now on.
+    bool answer() { return QFile::remove(hold_); }
+    // The copy's report, one line a step.
+    const QString& log() const { return log_; }
+    // What the copy reported and wrote, for a failure's message.
+    QString output() { return reported(log_).join(u'\n') + u"\n---\n"_s + QString::fromLocal8Bit(copy.readAll()); }
+
+private:
+    QTemporaryDir base_;
+    const QString hold_ = base_.filePath(u"hold"_s);
+    const QString log_ = base_.filePath(u"copy.log"_s);
+    bool ready_ = false;
+
+public:
+    // Declared last: it ends before the folder it runs in goes.
+    QProcess copy;
+};
+
+
 } // namespace
 
 class TestLeavingWhileWaiting : public QObject {
@@ -202,11 +259,14 @@ private slots:
     void noWindowLeftOnTheScreen();
     void quitWhileWaiting_data();
     void quitWhileWaiting();
+    void everyRequestWaitsForTheSave_data();
+    void everyRequestWaitsForTheSave();
 
 private:
     void copyWhoseSaveWaits(const QString& way, int language);
-    void copyOnTheScreen(const QString& what);
+    void copyOnTheScreen(const QString& what, const QString& way);
     void copyToldToQuit(const QString& what, bool onceTold);
+    void copyEndedByRequests();
 };
 
 // The program's part, in the copy: a Save held by the preloaded library (its disk answers once
@@ -297,22 +357,11 @@ void TestLeavingWhileWaiting::leavingWhileSaveWaits()
     kivtest::Program program;
     writeZeros();
     const QByteArray before = kivtest::readFile(storeFile());
-    QTemporaryDir base;
-    const QString log = base.filePath(u"copy.log"_s), answers = base.filePath(u"answers.log"_s), hold = base.filePath(u"hold"_s);
-    const QString tmp = base.filePath(u"tmp"_s);
-    QVERIFY(QDir().mkpath(tmp));
-    QProcessEnvironment env = kivtest::fileSystemAnswers(QStringLiteral(KIV_FS_SHIM_LIBRARY), u"hold-reads"_s, program.folder(), answers);
-    env.insert(u"TMPDIR"_s, tmp);
-    env.insert(u"KIV_FS_SHIM_HOLD"_s, hold);
-    env.insert(u"KIV_LEAVE_PART"_s, u"1"_s);
-    env.insert(u"KIV_LEAVE_LOG"_s, log);
-    env.insert(u"KIV_LEAVE_FOLDER"_s, program.folder());
-    QVERIFY(kivtest::writeFile(hold, "held"));
-    QProcess copy;
-    copy.setProcessEnvironment(env);
-    copy.setProcessChannelMode(QProcess::MergedChannels);
-    copy.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(QTest::currentTestFunction()) + u':' + QString::fromLatin1(QTest::currentDataTag())});
-    const auto output = [&] { return (reported(log).join(u'\n') + u"\n---\n"_s + QString::fromLocal8Bit(copy.readAll())); };
+    CopyOnAHeldDisk held(program.folder());
+    QVERIFY(held.ready());
+    QProcess& copy = held.copy;
+    const QString& log = held.log();
+    const auto output = [&] { return held.output(); };
 
     const QString told = waitForReport(log, u"told "_s, copy, 60000);
     QVERIFY2(told == u"told "_s + kiv::store::waitingMessage(storeFile(), language), qPrintable(output()));
@@ -332,7 +381,7 @@ void TestLeavingWhileWaiting::leavingWhileSaveWaits()
     const QStringList lines = reported(log);
     QVERIFY2(!lines.contains(u"not ended"_s) && !lines.contains(u"Save returned"_s), qPrintable(output()));
     QCOMPARE(kivtest::readFile(storeFile()), before);
-    QVERIFY(QFile::remove(hold));
+    QVERIFY(held.answer());
     QVERIFY2(copy.waitForFinished(30000), qPrintable(output()));
     QVERIFY2(copy.exitStatus() == QProcess::NormalExit && copy.exitCode() == 0, qPrintable(output()));
     // Saved once the disk answered.
@@ -342,10 +391,11 @@ void TestLeavingWhileWaiting::leavingWhileSaveWaits()
     QVERIFY2(saved.contains(u" 1500"_s) && saved.contains(u"-2.5"_s), qPrintable(saved.join(u' ')));
 }
 
-// The program's part, in the copy, on the X server: the window shown, then (once the test has
-// stopped the disk's server) a Restore told that the disk does not answer and Exit, or a Save
-// that waits, ended by the test's SIGTERM.
-void TestLeavingWhileWaiting::copyOnTheScreen(const QString& what)
+// The program's part, in the copy, on the display: the window shown, then (once the test has
+// stopped the disk's server) a Restore told that the disk does not answer, or a Save that waits;
+// then Exit, or the test's request to end (SIGTERM), or the windows' thread stuck on the disk
+// itself while the test asks twice.
+void TestLeavingWhileWaiting::copyOnTheScreen(const QString& what, const QString& way)
 {
     kivtest::Program program;
     kiv::setProgramFolder(qEnvironmentVariable("KIV_LEAVE_FOLDER"));
@@ -358,15 +408,34 @@ void TestLeavingWhileWaiting::copyOnTheScreen(const QString& what)
     report(u"shown"_s);
     const QString go = qEnvironmentVariable("KIV_LEAVE_GO");
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(go), 60000);
-    program.dialogs.whileOpen = [](const kivtest::Prompt& asked) { report(u"told "_s + asked.text); };
+    bool told = false;
+    program.dialogs.whileOpen = [&](const kivtest::Prompt& asked) {
+        report(u"told "_s + asked.text);
+        if (what != u"Save" || std::exchange(told, true))
+            return;
+        // Once the box is closed the Save waits on.
+        QTimer::singleShot(100, [&, way] {
+            report(u"leaving"_s);
+            if (way == u"Exit") {
+                clickOnScreen(w.cmdQuit);
+            } else if (way == u"stuck") {
+                // A look-up on the disk that does not answer: the windows' thread waits in the
+                // system, and runs no event until the disk answers.
+                report(u"stuck"_s);
+                QFileInfo::exists(kiv::joinPath(qEnvironmentVariable("KIV_LEAVE_FOLDER"), u"nowhere"_s));
+            }
+        });
+    };
+    program.dialogs.answer(kiv::vbOK);
+    program.dialogs.answer(kiv::vbYes);
     if (what == u"Restore") {
-        program.dialogs.answer(kiv::vbOK);
-        program.dialogs.answer(kiv::vbYes);
         clickButton(w.cmdRestore);
         report(u"leaving"_s);
-        clickButton(w.cmdQuit);
+        if (way == u"Exit")
+            clickButton(w.cmdQuit);
+        else
+            QTest::qWait(120000);
     } else {
-        program.dialogs.answer(kiv::vbOK);
         clickButton(w.cmdSave);
     }
     report(u"not ended"_s);
@@ -375,25 +444,36 @@ void TestLeavingWhileWaiting::copyOnTheScreen(const QString& what)
 void TestLeavingWhileWaiting::noWindowLeftOnTheScreen_data()
 {
     QTest::addColumn<QString>("what");
-    QTest::newRow("Exit after a Restore told that the disk does not answer") << u"Restore"_s;
-    QTest::newRow("SIGTERM while a Save waits") << u"Save"_s;
+    QTest::addColumn<QString>("way");
+    QTest::newRow("Exit after a Restore told that the disk does not answer") << u"Restore"_s << u"Exit"_s;
+    QTest::newRow("SIGTERM while a Save waits") << u"Save"_s << u"SIGTERM"_s;
+    QTest::newRow("Exit while a Save waits") << u"Save"_s << u"Exit"_s;
+    QTest::newRow("SIGTERM after a Restore told that the disk does not answer") << u"Restore"_s << u"SIGTERM"_s;
+    QTest::newRow("SIGTERM twice while the windows' thread waits for the disk") << u"Save"_s << u"stuck"_s;
 }
 
-// The windows go at once, whatever the program's thread still waits for in the system: the X
-// server keeps none of them, while the process waits there for the disk (a Save's outcome, or a
-// Restore's read that nobody needs any more). The disk answers again: the process ends, and a
-// Save ended by SIGTERM has saved the figures.
+// The windows go at once, whatever the program's threads still wait for in the system: the X
+// server or the Wayland compositor keeps none of them, while the process waits there for the
+// disk (a Save's outcome, or a Restore's read that nobody needs any more). The disk answers
+// again: the process ends, and a Save ended by Exit or SIGTERM has saved the figures. When the
+// windows' thread itself waits for the disk, the first request cannot be heard there: a second
+// one takes the windows away all the same and ends the process.
 void TestLeavingWhileWaiting::noWindowLeftOnTheScreen()
 {
     QFETCH(QString, what);
+    QFETCH(QString, way);
     if (qEnvironmentVariableIsSet("KIV_LEAVE_PART")) {
-        copyOnTheScreen(what);
+        copyOnTheScreen(what, way);
         return;
     }
-    if (QGuiApplication::platformName() != u"xcb")
-        QSKIP("needs an X server (run by tests/screens/two_screens.sh)");
-    if (QStandardPaths::findExecutable(u"xwininfo"_s).isEmpty())
+    if (QGuiApplication::platformName() == u"wayland"_s) {
+        if (QStandardPaths::findExecutable(u"weston-debug"_s).isEmpty())
+            QSKIP("needs weston-debug (weston)");
+    } else if (QGuiApplication::platformName() != u"xcb") {
+        QSKIP("needs an X server or a Wayland compositor (run by tests/screens/two_screens.sh or wayland.sh)");
+    } else if (QStandardPaths::findExecutable(u"xwininfo"_s).isEmpty()) {
         QSKIP("needs xwininfo (x11-utils)");
+    }
     kivtest::Program program;
     writeZeros();
     QTemporaryDir base;
@@ -418,17 +498,26 @@ void TestLeavingWhileWaiting::noWindowLeftOnTheScreen()
     const auto answersAtTheEnd = qScopeGuard([&disk] { disk.answerAgain(); });
     const auto output = [&] { return (reported(log).join(u'\n') + u"\n---\n"_s + QString::fromLocal8Bit(copy.readAll())); };
     QVERIFY2(!waitForReport(log, u"shown"_s, copy, 60000).isEmpty(), qPrintable(output()));
-    QVERIFY2(!(windowsOnTheServer() - before).isEmpty(), "the window is not on the X server");
+    QVERIFY2(!(windowsOnTheServer() - before).isEmpty(), "the window is not on the display");
     disk.stopAnswering();
     QVERIFY(kivtest::writeFile(go, "go"));
     const QString told = waitForReport(log, u"told "_s, copy, 60000);
     if (what == u"Restore") {
         QVERIFY2(told.contains(u"does not answer"_s), qPrintable(output()));
-        QVERIFY2(!waitForReport(log, u"leaving"_s, copy, 20000).isEmpty(), qPrintable(output()));
     } else {
         QVERIFY2(told == u"told "_s + kiv::store::waitingMessage(kiv::joinPath(point, kiv::values::savedOneYearFigures().fileName), 0),
                  qPrintable(output()));
+    }
+    QVERIFY2(!waitForReport(log, u"leaving"_s, copy, 20000).isEmpty(), qPrintable(output()));
+    if (way == u"SIGTERM") {
         QTest::qWait(200);
+        ::kill(static_cast<pid_t>(copy.processId()), SIGTERM);
+    } else if (way == u"stuck") {
+        QVERIFY2(!waitForReport(log, u"stuck"_s, copy, 20000).isEmpty(), qPrintable(output()));
+        QTest::qWait(300);
+        ::kill(static_cast<pid_t>(copy.processId()), SIGTERM);
+        QTest::qWait(500);
+        QVERIFY2(!(windowsOnTheServer() - before).isEmpty(), "the windows' thread did not wait for the disk");
         ::kill(static_cast<pid_t>(copy.processId()), SIGTERM);
     }
     // Gone at once: the X server has none of the program's windows left, within a bound that
@@ -441,19 +530,27 @@ void TestLeavingWhileWaiting::noWindowLeftOnTheScreen()
         left = windowsOnTheServer() - before;
     }
     qInfo("the windows were gone %lld ms after the way out", clock.elapsed());
-    QVERIFY2(left.isEmpty(), qPrintable(u"windows left on the X server: "_s + QStringList(left.begin(), left.end()).join(u' ') + u"\n"_s + output()));
+    QVERIFY2(left.isEmpty(), qPrintable(u"windows left on the display: "_s + QStringList(left.begin(), left.end()).join(u' ') + u"\n"_s + output()));
     QVERIFY2(copy.state() == QProcess::Running, "the program ended before its disk answered: the disk did not hold it");
     QVERIFY2(!reported(log).contains(u"not ended"_s), qPrintable(output()));
     disk.answerAgain();
     QVERIFY2(copy.waitForFinished(30000), qPrintable(output()));
-    if (what == u"Restore") {
+    qInfo("the copy ended: %s %d", copy.exitStatus() == QProcess::NormalExit ? "exit code" : "signal", copy.exitCode());
+    if (way == u"Exit") {
         QVERIFY2(copy.exitStatus() == QProcess::NormalExit && copy.exitCode() == 0, qPrintable(output()));
-        return;
+    } else {
+        // Ended by the request, as the one who sent it expects.
+        QVERIFY2(copy.exitStatus() == QProcess::CrashExit && copy.exitCode() == SIGTERM, qPrintable(output()));
     }
-    // Ended by the request, once its Save had ended: the figures are saved, the store whole.
-    QCOMPARE(copy.exitStatus(), QProcess::CrashExit);
+    if (what == u"Restore")
+        return;
     const auto restored = kiv::store::restore(kiv::values::savedOneYearFigures());
     QVERIFY(std::holds_alternative<QStringList>(restored));
+    // Ended at once, the second request did not wait for the Save: the store is whole, the old
+    // one or the new one.
+    if (way == u"stuck")
+        return;
+    // Ended once its Save had ended: the figures are saved.
     QVERIFY2(std::get<QStringList>(restored).contains(u" 1500"_s), qPrintable(std::get<QStringList>(restored).join(u' ')));
 }
 
@@ -517,24 +614,11 @@ void TestLeavingWhileWaiting::quitWhileWaiting()
     kivtest::Program program;
     writeZeros();
     const QByteArray before = kivtest::readFile(storeFile());
-    QTemporaryDir base;
-    const QString log = base.filePath(u"copy.log"_s), answers = base.filePath(u"answers.log"_s), hold = base.filePath(u"hold"_s);
-    const QString tmp = base.filePath(u"tmp"_s);
-    QVERIFY(QDir().mkpath(tmp));
-    QProcessEnvironment env = kivtest::fileSystemAnswers(QStringLiteral(KIV_FS_SHIM_LIBRARY), u"hold-reads"_s, program.folder(), answers);
-    env.insert(u"TMPDIR"_s, tmp);
-    env.insert(u"KIV_FS_SHIM_HOLD"_s, hold);
-    env.insert(u"KIV_LEAVE_PART"_s, u"1"_s);
-    env.insert(u"KIV_LEAVE_LOG"_s, log);
-    env.insert(u"KIV_LEAVE_FOLDER"_s, program.folder());
-    QVERIFY(kivtest::writeFile(hold, "held"));
-    // A test that fails lets the disk answer, so that the copy it leaves can end.
-    const auto answersAtTheEnd = qScopeGuard([&hold] { QFile::remove(hold); });
-    QProcess copy;
-    copy.setProcessEnvironment(env);
-    copy.setProcessChannelMode(QProcess::MergedChannels);
-    copy.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(QTest::currentTestFunction()) + u':' + QString::fromLatin1(QTest::currentDataTag())});
-    const auto output = [&] { return (reported(log).join(u'\n') + u"\n---\n"_s + QString::fromLocal8Bit(copy.readAll())); };
+    CopyOnAHeldDisk held(program.folder());
+    QVERIFY(held.ready());
+    QProcess& copy = held.copy;
+    const QString& log = held.log();
+    const auto output = [&] { return held.output(); };
 
     QVERIFY2(!waitForReport(log, u"quitting"_s, copy, 60000).isEmpty(), qPrintable(output()));
     // What the user is told: at most that Save waits for the disk, never more.
@@ -558,11 +642,92 @@ void TestLeavingWhileWaiting::quitWhileWaiting()
     QVERIFY2(toldOnlyThatItWaits(), qPrintable(output()));
     QVERIFY2(!reported(log).contains(u"Save returned"_s) && !reported(log).contains(u"not ended"_s), qPrintable(output()));
     QCOMPARE(kivtest::readFile(storeFile()), before);
-    QVERIFY(QFile::remove(hold));
+    QVERIFY(held.answer());
     QVERIFY2(copy.waitForFinished(30000), qPrintable(output()));
     QVERIFY2(copy.exitStatus() == QProcess::NormalExit && copy.exitCode() == 0, qPrintable(output()));
     QVERIFY2(toldOnlyThatItWaits() && !reported(log).contains(u"Save returned"_s), qPrintable(output()));
     // Saved once the disk answered.
+    const auto restored = kiv::store::restore(kiv::values::savedOneYearFigures());
+    QVERIFY(std::holds_alternative<QStringList>(restored));
+    const QStringList saved = std::get<QStringList>(restored);
+    QVERIFY2(saved.contains(u" 1500"_s) && saved.contains(u"-2.5"_s), qPrintable(saved.join(u' ')));
+}
+
+// The program's part, in the copy: a Save held by the preloaded library, while the test asks
+// the program to end.
+void TestLeavingWhileWaiting::copyEndedByRequests()
+{
+    kivtest::Program program;
+    kiv::setProgramFolder(qEnvironmentVariable("KIV_LEAVE_FOLDER"));
+    kiv::setEndHandler({});
+    kiv::endOnRequest();
+    kiv::store::setDiskAnswerLimit(kLimitMs);
+    FrmMyValues& w = openWindow();
+    typeInto(w.txtCash, kTyped[0]);
+    typeInto(w.txtAr, kTyped[1]);
+    QTest::keyClick(w.txtAr, Qt::Key_Return);
+    program.dialogs.answer(kiv::vbOK); // Save waits for the disk
+    program.dialogs.whileOpen = [](const kivtest::Prompt& asked) { report(u"told "_s + asked.text); };
+    clickButton(w.cmdSave);
+    report(u"not ended"_s);
+}
+
+void TestLeavingWhileWaiting::everyRequestWaitsForTheSave_data()
+{
+    QTest::addColumn<QList<int>>("requests");
+    QTest::newRow("SIGHUP: the terminal closed, the session ended") << QList<int>{SIGHUP};
+    QTest::newRow("SIGINT: an interrupt") << QList<int>{SIGINT};
+    QTest::newRow("SIGTERM, then SIGTERM again") << QList<int>{SIGTERM, SIGTERM};
+    QTest::newRow("SIGHUP, then SIGINT") << QList<int>{SIGHUP, SIGINT};
+}
+
+// Every request to end the program waits for a Save under way, as Exit does: the process ends
+// by that signal once the disk has answered, and the store holds the figures typed. A second
+// request does not wait: the process ends at once by it, the Save cut off and the store whole
+// (the old one).
+void TestLeavingWhileWaiting::everyRequestWaitsForTheSave()
+{
+    QFETCH(QList<int>, requests);
+    if (qEnvironmentVariableIsSet("KIV_LEAVE_PART")) {
+        copyEndedByRequests();
+        return;
+    }
+    kivtest::Program program;
+    writeZeros();
+    const QByteArray before = kivtest::readFile(storeFile());
+    // The copy ends as the program does: the test library's own handling of these signals stays
+    // out of it.
+    CopyOnAHeldDisk held(program.folder(), {u"-nocrashhandler"_s});
+    QVERIFY(held.ready());
+    QProcess& copy = held.copy;
+    const QString& log = held.log();
+    const auto output = [&] { return held.output(); };
+    const QString told = waitForReport(log, u"told "_s, copy, 60000);
+    QVERIFY2(told == u"told "_s + kiv::store::waitingMessage(storeFile(), 0), qPrintable(output()));
+    QTest::qWait(200);
+    const auto pid = static_cast<pid_t>(copy.processId());
+    ::kill(pid, requests[0]);
+    if (requests.size() > 1) {
+        QTest::qWait(300);
+        QVERIFY2(copy.state() == QProcess::Running, qPrintable(output()));
+        QElapsedTimer clock;
+        clock.start();
+        ::kill(pid, requests[1]);
+        copy.waitForFinished(5000);
+        qInfo("the process ended %lld ms after the second request", clock.elapsed());
+        QVERIFY2(copy.state() == QProcess::NotRunning && clock.elapsed() < 1000, qPrintable(output()));
+        QVERIFY2(copy.exitStatus() == QProcess::CrashExit && copy.exitCode() == requests[1], qPrintable(output()));
+        QCOMPARE(kivtest::readFile(storeFile()), before);
+        return;
+    }
+    // The program waits for its Save, while the disk does not answer.
+    QTest::qWait(700);
+    QVERIFY2(copy.state() == QProcess::Running, qPrintable(output()));
+    QVERIFY2(!reported(log).contains(u"not ended"_s), qPrintable(output()));
+    QCOMPARE(kivtest::readFile(storeFile()), before);
+    QVERIFY(held.answer());
+    QVERIFY2(copy.waitForFinished(30000), qPrintable(output()));
+    QVERIFY2(copy.exitStatus() == QProcess::CrashExit && copy.exitCode() == requests[0], qPrintable(output()));
     const auto restored = kiv::store::restore(kiv::values::savedOneYearFigures());
     QVERIFY(std::holds_alternative<QStringList>(restored));
     const QStringList saved = std::get<QStringList>(restored);
