@@ -2,6 +2,7 @@
 // rows filled from the entry window's boxes and the current industry of an edition database,
 // its captions and edition lines, the ways on and back, the definitions, the export cells, the
 // printout, the font size and the ways out.
+#include "platform/language.h"
 #include "balancesheet/bs_item_definitions.h"
 #include "balancesheet/frm_my_balance_sheet.h"
 #include "industry/combo_box.h"
@@ -206,7 +207,7 @@ void TestFrmMyBalanceSheet::content()
     }
     QCOMPARE(w.lblIndustryNumber->text(), u"302"_s);
     QCOMPARE(w.lblSice->text(), u"8641"_s);
-    QCOMPARE(w.lblIndustryDescription->text(), language == 0 ? u"Youth \"drop-in\" centres"_s : u"Centres jeunesse"_s);
+    QCOMPARE(w.lblIndustryDescription->text(), inLanguage(language, u"Youth \"drop-in\" centres", u"Centres jeunesse"));
 
     // The stored code text is shown as it is, in French too.
     gRSData->FindFirst([](const Snapshot& s, int row) { return s.value(row, u"Industry").toDouble() == 301; });

@@ -1,6 +1,7 @@
 // The industry selection window, driven as a user drives it: opening an edition, the four
 // search modes, the sector choice, the pick, the search, Clear and the way back to the
 // edition menu, in both languages; and what the user reads when an edition cannot be used.
+#include "platform/language.h"
 #include "industry/frm_ind_definitions.h"
 #include "industry/frm_startup.h"
 #include "industry/text_match.h"
@@ -221,8 +222,8 @@ void TestFrmStartup::opening()
     QCOMPARE(w.cboIndustry->List(0), firstEntry);
     QCOMPARE(w.cboIndustry->List(count - 1), lastEntry);
     QCOMPARE(w.cboSector->entries(), sectors);
-    QCOMPARE(w.cboIndustry->Text(), language == 0 ? u"Industry List"_s : u"Liste d'industrie"_s);
-    QCOMPARE(w.cboSector->Text(), language == 0 ? u"Sector List"_s : u"Liste de secteur"_s);
+    QCOMPARE(w.cboIndustry->Text(), inLanguage(language, u"Industry List", u"Liste d'industrie"));
+    QCOMPARE(w.cboSector->Text(), inLanguage(language, u"Sector List", u"Liste de secteur"));
     QCOMPARE(w.cboIndustry->ListIndex(), -1);
     QCOMPARE(w.optBalanceSheet->isEnabled(), balanceSheet);
     // A disabled option is drawn greyed, not in the enabled options' colour.
@@ -231,7 +232,7 @@ void TestFrmStartup::opening()
     QVERIFY(w.optView->isChecked() && w.optRatios->isChecked());
     QCOMPARE(visibleSearchControls(w), QStringList());
     QCOMPARE(w.cboSearchIn->entries(), language == 0 ? QStringList({u"Title"_s, u"Definition"_s}) : QStringList({u"Titre"_s, u"Définition"_s}));
-    QCOMPARE(w.cboWordForms->Text(), language == 0 ? u"Exact"_s : u"mots exacts"_s);
+    QCOMPARE(w.cboWordForms->Text(), inLanguage(language, u"Exact", u"mots exacts"));
     QCOMPARE(w.controlFontSize(w.Label1), 18.0f);
     QCOMPARE(w.controlFontSize(w.cmdShow), 10.0f);
 }
@@ -268,7 +269,7 @@ void TestFrmStartup::captions()
     QCOMPARE(w.Label1->text(), texts[0]);
 
     // Help shows the help file of the language; Exit asks first.
-    const QString help = language == 0 ? u"help.html"_s : u"helpf.html"_s;
+    const QString help = inLanguage(language, u"help.html", u"helpf.html");
     program.writeFile(help, "<html></html>");
     click(w.CmdHelp);
     QCOMPARE(program.help.shown, QStringList{program.folder() + u'/' + help});
@@ -290,7 +291,7 @@ void TestFrmStartup::modes_data()
     QTest::addColumn<bool>("sicSearch"); // flags start the opposite way round
     QTest::addColumn<bool>("sicSearchChanges");
     for (int language : {0, 1}) {
-        const QString l = language == 0 ? u"English: "_s : u"French: "_s;
+        const QString l = inLanguage(language, u"English: ", u"French: ");
         QTest::newRow(qPrintable(l + u"alphabetical"_s)) << language << u"cmdSelectList"_s << QStringList{u"cboIndustry"_s} << true << false << false;
         QTest::newRow(qPrintable(l + u"sector"_s)) << language << u"cmdSector"_s << QStringList{u"cboSector"_s} << true << false << false;
         QTest::newRow(qPrintable(l + u"keyword"_s))
@@ -330,7 +331,7 @@ void TestFrmStartup::modes()
         QCOMPARE(w.focusWidget(), w.txtSearch);
     }
     if (button == u"cmdSICSearch")
-        QCOMPARE(w.cboWordForms->Text(), language == 0 ? u"Exact"_s : u"mots exacts"_s);
+        QCOMPARE(w.cboWordForms->Text(), inLanguage(language, u"Exact", u"mots exacts"));
 }
 
 void TestFrmStartup::sectorChoice_data()
@@ -517,8 +518,8 @@ void TestFrmStartup::searchWithoutHitKeepsTheShownIndustry()
     kivtest::Program program;
     FrmStartup& w = open(program, language);
     click(w.cmdKey);
-    choose(w.cboWordForms, language == 0 ? u"Some"_s : u"mot partiel"_s);
-    search(w, language == 0 ? u"shoe"_s : u"chaussures"_s);
+    choose(w.cboWordForms, inLanguage(language, u"Some", u"mot partiel"));
+    search(w, inLanguage(language, u"shoe", u"chaussures"));
     QCOMPARE(currentIndustry(), 103);
 
     program.dialogs.answer(kiv::vbOK);
@@ -597,7 +598,7 @@ void TestFrmStartup::sectorWithoutIndustries()
     FrmStartup& w = open(program, language, u"optVol1"_s, edition);
     QSignalSpy picks(&w, &FrmStartup::Picked);
     click(w.cmdKey);
-    search(w, language == 0 ? u"Dairy"_s : u"laitiers"_s);
+    search(w, inLanguage(language, u"Dairy", u"laitiers"));
     QCOMPARE(currentIndustry(), 203);
     click(w.cmdSector);
     QCOMPARE(w.cboSector->ListCount(), 4);

@@ -1,6 +1,7 @@
 // What the industry selection prints: the print menu (its options by edition, the page-count
 // question, the whole edition's reports, the index, Cancel and its close box, failures), the
 // industry index's lines, and the definitions window's printout; on paper through a PDF.
+#include "platform/language.h"
 #include "industry/frm_ind_definitions.h"
 #include "industry/frm_print_all.h"
 #include "industry/frm_startup.h"
@@ -655,11 +656,11 @@ void TestIndustryPrintouts::industryIndex()
         QCOMPARE(lines[std::size_t(i)].text(), i == 2 ? title : u" "_s);
         QCOMPARE(lines[std::size_t(i)].font, plain);
     }
-    const QString nameHead = language == 0 ? u"Industry Name"_s : u"Nom de l'industrie"_s;
+    const QString nameHead = inLanguage(language, u"Industry Name", u"Nom de l'industrie");
     QCOMPARE(lines[4].items, (std::vector<PrintItem>{u"#"_s, kiv::Tab(8), code, kiv::Tab(nameColumn), nameHead}));
     QCOMPARE(lines[4].font, (PrintFont{QString(), 8, true, false}));
     QCOMPARE(lines[5].text(), QString(150, u'-'));
-    const QString nameField = language == 0 ? u"IndustryDescriptionE"_s : u"IndustryDescriptionF"_s;
+    const QString nameField = inLanguage(language, u"IndustryDescriptionE", u"IndustryDescriptionF");
     for (int r = 0; r < gIndustryCount; ++r) {
         const kiv::PrintLine& line = lines[std::size_t(6 + r)];
         QCOMPARE(line.font, (PrintFont{QString(), 8, false, false}));
@@ -750,7 +751,7 @@ void TestIndustryPrintouts::definition()
     const QString stored = gRSData->Field(language == 0 ? u"DEFINITIONSE" : u"DEFINITIONSF").toText();
     QCOMPARE(stored.isEmpty(), null);
     QCOMPARE(d.Definitions->toPlainText(), stored);
-    QCOMPARE(d.Print->text(), language == 0 ? u"Print"_s : u"Imprimer"_s);
+    QCOMPARE(d.Print->text(), inLanguage(language, u"Print", u"Imprimer"));
     d.Definitions->setPlainText(u"typed over"_s); // the printout reads the edition, not the box
     click(d.Print);
 

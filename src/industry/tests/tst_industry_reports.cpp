@@ -2,6 +2,7 @@
 // industry selection for every combination of function, data and edition, the report window
 // with its five buttons and its switch, the road from the comparison windows and back, the
 // template names of every edition, and what happens when a report cannot run.
+#include "platform/language.h"
 #include "industry/frm_crystal_report.h"
 #include "industry/frm_ind_definitions.h"
 #include "industry/frm_startup.h"
@@ -194,11 +195,11 @@ void TestIndustryReports::routing()
         QVERIFY(reportShown());
         QVERIFY(!w.isVisible());
         FrmCrystalReport& r = frmCrystalReport();
-        QCOMPARE(r.Caption(), language == 0 ? u"View"_s : u"Vue"_s);
+        QCOMPARE(r.Caption(), inLanguage(language, u"View", u"Vue"));
         const QStringList captions{r.cmdChoose->text(), r.cmdSwitchView->text(), r.cmdCompareRatios->text(),
                                    r.CmdHelp->text(), r.cmdQuit->text()};
-        const QString switchCaption = data == u"ratios" ? (language == 0 ? u"View balance sheet structure"_s : u"Voir structure du bilan"_s)
-                                                        : (language == 0 ? u"View industry ratios"_s : u"Voir les ratios de l'industrie"_s);
+        const QString switchCaption = data == u"ratios" ? (inLanguage(language, u"View balance sheet structure", u"Voir structure du bilan"))
+                                                        : (inLanguage(language, u"View industry ratios", u"Voir les ratios de l'industrie"));
         QCOMPARE(captions, language == 0 ? QStringList({u"Main Menu"_s, switchCaption, u"Compare your ratios"_s, u"Help"_s, u"Exit"_s})
                                          : QStringList({u"Menu principal"_s, switchCaption, u"Comparer vos ratios"_s, u"Aide"_s, u"Sortir"_s}));
         QCOMPARE(r.cmdSwitchView->isEnabled(), switchOn);
@@ -443,9 +444,9 @@ void TestIndustryReports::reportFileNames_data()
     QCOMPARE(std::size(rows), kiv::editions().size());
     for (const auto& row : rows)
         for (int language : {0, 1}) {
-            const QString letter = language == 0 ? u"e.rpt"_s : u"f.rpt"_s;
+            const QString letter = inLanguage(language, u"e.rpt", u"f.rpt");
             const QString ratios = QString::fromUtf16(row.ratios) + letter;
-            QTest::newRow(qPrintable(QString::fromUtf16(row.option) + (language == 0 ? u", English"_s : u", French"_s)))
+            QTest::newRow(qPrintable(QString::fromUtf16(row.option) + (inLanguage(language, u", English", u", French"))))
                 << QString::fromUtf16(row.option) << language << ratios
                 << (row.balance ? QString::fromUtf16(row.balance) + letter : ratios);
         }
@@ -472,7 +473,7 @@ void TestIndustryReports::reportFileNames()
     // The other edition keeps the letter case of the file the scan found.
     if (option == u"optOther") {
         gOtherDbName = u"kiv_other_Xyz.MDB"_s;
-        QCOMPARE(kiv::GetReportFileName(u"Ratios"_s), language == 0 ? u"/kiv_other_Xyz_e.rpt"_s : u"/kiv_other_Xyz_f.rpt"_s);
+        QCOMPARE(kiv::GetReportFileName(u"Ratios"_s), inLanguage(language, u"/kiv_other_Xyz_e.rpt", u"/kiv_other_Xyz_f.rpt"));
     }
     QCOMPARE(kiv::industry::reportFileName(nullptr, QString(), u"Ratios"_s, language), QString());
 }

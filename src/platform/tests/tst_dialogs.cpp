@@ -1,5 +1,6 @@
 // Message and input boxes: what the program asks goes through one seam, and the real boxes
 // show the buttons of the style in the user's language and answer with the button pressed.
+#include "platform/language.h"
 #include "platform/controls.h"
 #include "platform/qt_dialogs.h"
 #include "test_support.h"
@@ -180,7 +181,7 @@ void TestDialogs::inputBox()
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Delete);
         QTest::keyClicks(edit, typed);
-        if (QAbstractButton* b = buttonNamed(box, ok ? u"OK"_s : (language == 0 ? u"Cancel"_s : u"Annuler"_s)))
+        if (QAbstractButton* b = buttonNamed(box, ok ? u"OK"_s : (inLanguage(language, u"Cancel", u"Annuler"))))
             b->click();
         else
             box->reject(); // fails below on the buttons

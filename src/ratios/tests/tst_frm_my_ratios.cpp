@@ -2,6 +2,7 @@
 // through the entry window to the comparison, in both languages and on both database engines;
 // its captions and edition header, its commands, the definitions, the export and the printout;
 // and what the user reads when the current industry cannot be compared.
+#include "platform/language.h"
 #include "balancesheet/frm_my_balance_sheet.h"
 #include "industry/frm_crystal_report.h"
 #include "industry/frm_startup.h"
@@ -256,7 +257,7 @@ void TestFrmMyRatios::road()
     QCOMPARE(w.lblSice->text(), u"3211"_s);
     QCOMPARE(w.lblIndustryDescription->text(), first);
     QCOMPARE(w.lblNumberOfFirms->text(), u"213"_s);
-    QCOMPARE(w.lblSice1->text(), language == 0 ? u"SICC"_s : u"CTI-C"_s);
+    QCOMPARE(w.lblSice1->text(), inLanguage(language, u"SICC", u"CTI-C"));
     QCOMPARE(shownRows(w), kRows201);
     // The outer quartiles stay hidden, crossed for debt to equity.
     QCOMPARE(w.label(u"lblDeQ1"_s)->text(), u"3.10"_s);
@@ -637,7 +638,7 @@ void TestFrmMyRatios::fontSize()
     click(w.CmdFontSize);
     const kivtest::Prompt ask = program.dialogs.prompts().front();
     QCOMPARE(ask.defaultText, u" 10"_s);
-    QCOMPARE(ask.text, language == 0 ? u"Enter font size"_s : u"Incrire la taille de la police"_s);
+    QCOMPARE(ask.text, inLanguage(language, u"Enter font size", u"Incrire la taille de la police"));
     if (refused)
         QCOMPARE(program.dialogs.last().text, u"Please enter a number"_s);
     QCOMPARE(int(w.CurrentFontSize), size);

@@ -1,6 +1,7 @@
 // The three-year comparison window as the user meets it: reached from the industry selection
 // and the entry window, its medians and positions for three years, its export, printout,
 // definitions, font size and ways out, and what it does when the industry can't be compared.
+#include "platform/language.h"
 #include "industry/frm_crystal_report.h"
 #include "industry/frm_startup.h"
 #include "platform/db/csv_import.h"
@@ -645,7 +646,7 @@ void TestFrmMyRatiosV3::definitions()
     QFETCH(QString, title);
     QFETCH(QString, firstLine);
     kivtest::Program program;
-    FrmMyRatiosV3& w = compare(program, language, true, language == 0 ? u"Hardware stores"_s : u"Quincailleries"_s);
+    FrmMyRatiosV3& w = compare(program, language, true, inLanguage(language, u"Hardware stores", u"Quincailleries"));
     auto* name = w.findChild<kiv::ClickLabel*>(label);
     QVERIFY(name);
     program.dialogs.answer(kiv::vbOK);

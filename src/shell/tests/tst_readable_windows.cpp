@@ -13,6 +13,7 @@
 // and every input box met on the way (scripts/screenshots.sh runs it on an X server with a
 // window manager), in French with the widest contents unless KIV_SCREENSHOT_LANGUAGE is
 // "English" or KIV_SCREENSHOT_CONTENTS is "longest" (figures of nine digits and more).
+#include "platform/language.h"
 #include "balancesheet/frm_my_balance_sheet.h"
 #include "industry/frm_crystal_report.h"
 #include "industry/frm_ind_definitions.h"
@@ -53,7 +54,7 @@ enum class Contents { Sample, Widest, Longest };
 
 QString languageName(int language)
 {
-    return language == 0 ? u"English"_s : u"French"_s;
+    return inLanguage(language, u"English", u"French");
 }
 
 // ---- what a control shows ------------------------------------------------------------------
@@ -735,7 +736,7 @@ void TestReadableWindows::screenshots()
     const Contents contents = qEnvironmentVariable("KIV_SCREENSHOT_CONTENTS") == u"longest" ? Contents::Longest : Contents::Widest;
     shelltest::ShellProgram program(twips(px));
     program.dialogs.acceptAll();
-    const QString suffix = u"-%1x%2-%3.png"_s.arg(px.width()).arg(px.height()).arg(language == 0 ? u"en"_s : u"fr"_s);
+    const QString suffix = u"-%1x%2-%3.png"_s.arg(px.width()).arg(px.height()).arg(inLanguage(language, u"en", u"fr"));
     const auto shoot = [&](QWidget& window, const QString& name) {
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QPixmap shot;

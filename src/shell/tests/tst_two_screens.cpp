@@ -4,6 +4,7 @@
 // screens, and on a virtual X server of two monitors with a window manager
 // (tests/screens/two_screens.sh). KIV_SCREENSHOT_DIR set: a picture of the whole desktop at
 // every step.
+#include "platform/language.h"
 #include "industry/frm_startup.h"
 #include "platform/qt_dialogs.h"
 #include "shell/frm_intr_about.h"
@@ -339,7 +340,7 @@ void TestTwoScreens::verifyDialogsOn(FrmMenuselect& menu, const QScreen* screen)
 
     // Within the screen, its frame included.
     kiv::QtHelpProvider help;
-    help.showHelp(kivtest::programDir() + (gLanguage == 0 ? u"/help.html"_s : u"/helpf.html"_s));
+    help.showHelp(kivtest::programDir() + (inLanguage(gLanguage, u"/help.html", u"/helpf.html")));
     QWidget* viewer = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == u"helpViewer" && w->isVisible())
@@ -369,7 +370,7 @@ void TestTwoScreens::moveAsUser(kiv::Form& w, QScreen* screen)
 
 void TestTwoScreens::startToMenu(shelltest::ShellProgram& program, int language)
 {
-    language_ = language == 0 ? u"en"_s : u"fr"_s;
+    language_ = inLanguage(language, u"en", u"fr");
     shot_ = 0;
     kiv::setScreenSizeTwips(std::nullopt); // the real screens
     program.listing({u"kiv_vol1.mdb"_s, u"kiv_vol3.mdb"_s});

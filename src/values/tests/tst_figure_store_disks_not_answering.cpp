@@ -1,6 +1,7 @@
 // The saved figures on a disk that stops answering, held by the preloaded library of
 // src/platform/tests while the windows' event loop is watched, and Access stores whose reader
 // breaks down or stalls at every read.
+#include "platform/language.h"
 #include "figure_store_fixtures.h"
 #include "platform/program_folder.h"
 #include "values3/three_year_values.h"
@@ -251,8 +252,8 @@ void TestFigureStoreDisksNotAnswering::diskThatStopsAnswering()
         QCOMPARE(failed->file, storePath(store));
         for (const int language : {0, 1}) {
             const QString message = failureMessage(*failed, true, language, {});
-            QVERIFY2(message.contains(language == 0 ? u"could not be saved"_s : u"n'ont pas pu être sauvegardées"_s), qPrintable(message));
-            QVERIFY2(message.contains(language == 0 ? u"The figures saved before are kept."_s : u"Les données sauvegardées auparavant sont conservées."_s),
+            QVERIFY2(message.contains(inLanguage(language, u"could not be saved", u"n'ont pas pu être sauvegardées")), qPrintable(message));
+            QVERIFY2(message.contains(inLanguage(language, u"The figures saved before are kept.", u"Les données sauvegardées auparavant sont conservées.")),
                      qPrintable(message));
         }
         QCOMPARE(readAll(storePath(store)), before);
@@ -262,7 +263,7 @@ void TestFigureStoreDisksNotAnswering::diskThatStopsAnswering()
         QCOMPARE(waitedFor, storePath(store));
         for (const int language : {0, 1}) {
             const QString message = waitingMessage(waitedFor, language);
-            QVERIFY2(message.contains(storePath(store)) && message.contains(language == 0 ? u"does not answer"_s : u"ne répond pas"_s), qPrintable(message));
+            QVERIFY2(message.contains(storePath(store)) && message.contains(inLanguage(language, u"does not answer", u"ne répond pas")), qPrintable(message));
         }
         QVERIFY2(!failed, failed ? qPrintable(failureMessage(*failed, saving, 0, {})) : "");
         QCOMPARE(std::get<QStringList>(restore(store)), figures);
@@ -276,7 +277,7 @@ void TestFigureStoreDisksNotAnswering::diskThatStopsAnswering()
     for (const int language : {0, 1}) {
         const QString message = failureMessage(*failed, saving, language, {});
         QVERIFY2(message.contains(storePath(store)), qPrintable(message));
-        QVERIFY2(message.contains(language == 0 ? u"does not answer"_s : u"ne répond pas"_s), qPrintable(message));
+        QVERIFY2(message.contains(inLanguage(language, u"does not answer", u"ne répond pas")), qPrintable(message));
         for (const QString& untrue : {u"damaged"_s, u"moved away"_s, u"endommagé"_s, u"déplacé"_s})
             QVERIFY2(!message.contains(untrue), qPrintable(message));
     }

@@ -1,6 +1,7 @@
 // The saved figures: what Save keeps and Restore gives back, which file each of them uses
 // (the program folder's or the user's own), stores that are links, the stores carried over from
 // an older installation and the store the build delivers.
+#include "platform/language.h"
 #include "figure_store_fixtures.h"
 #include "platform/program_folder.h"
 #include "values3/three_year_values.h"
@@ -182,7 +183,7 @@ void TestFigureStoreRoundTrips::linkedStores()
         const auto dangling = save(store, figures);
         QVERIFY(dangling);
         const QString message = failureMessage(*dangling, true, language, {});
-        QVERIFY2(!message.contains(language == 0 ? u"saved before"_s : u"auparavant"_s), qPrintable(message));
+        QVERIFY2(!message.contains(inLanguage(language, u"saved before", u"auparavant")), qPrintable(message));
     }
     QVERIFY(QFile::remove(storePath(store)));
     const auto none = save(store, figures);

@@ -7,6 +7,7 @@
 // On an X server, with a disk that holds the program in the system (an sshfs folder whose server
 // is stopped), every window is gone at once after Exit, or after SIGTERM, while the process
 // waits for the disk.
+#include "platform/language.h"
 #include "one_year_window.h"
 #include "platform/db/database.h"
 #include "platform/db/edition_schema.h"
@@ -285,7 +286,7 @@ void TestLeavingWhileWaiting::copyWhoseSaveWaits(const QString& way, int languag
     program.dialogs.answer(kiv::vbOK); // Save waits for the disk
     program.dialogs.answer(kiv::vbYes); // Do you want to exit ?
     program.dialogs.whileOpen = [&](const kivtest::Prompt& asked) {
-        if (asked.text.startsWith(language == 0 ? u"Do you want to exit ?"_s : u"Voulez-vous quitter ?"_s)) {
+        if (asked.text.startsWith(inLanguage(language, u"Do you want to exit ?", u"Voulez-vous quitter ?"))) {
             report(u"asked "_s + asked.text);
             return;
         }
@@ -370,7 +371,7 @@ void TestLeavingWhileWaiting::leavingWhileSaveWaits()
     QVERIFY2(!waitForReport(log, u"leaving"_s, copy, 20000).isEmpty(), qPrintable(output()));
     if (way == u"Exit") {
         const QString asked = waitForReport(log, u"asked "_s, copy, 20000);
-        const QString question = (language == 0 ? u"Do you want to exit ?"_s : u"Voulez-vous quitter ?"_s) + u"\\n\\n"_s
+        const QString question = (inLanguage(language, u"Do you want to exit ?", u"Voulez-vous quitter ?")) + u"\\n\\n"_s
                                  + kiv::storewait::exitWhileSaveWaits(storeFile(), language);
         QVERIFY2(asked == u"asked "_s + question, qPrintable(output()));
     }

@@ -2,6 +2,7 @@
 // sample Volume 1, an industry to compare with, the statement typed box by box with Enter, Save,
 // and the ratio button pressed by Enter. The program then ends and starts again, and Restore
 // brings the figures back.
+#include "platform/language.h"
 #include "industry/frm_startup.h"
 #include "one_year_window.h"
 #include "platform/program_folder.h"
@@ -98,7 +99,7 @@ void TestOneYearRoad::road()
         FrmMyValues& w = toEntryWindow(language);
         QVERIFY(w.isVisible());
         QVERIFY(!frmStartup().isVisible());
-        QCOMPARE(w.Caption(), language == 0 ? u"My Company Values"_s : u"Valeurs de mon entreprise"_s);
+        QCOMPARE(w.Caption(), inLanguage(language, u"My Company Values", u"Valeurs de mon entreprise"));
         QCOMPARE(w.Label6->text(), kiv::text(144) + u"1999"_s);
 
         // Box by box, as Enter leads: the walk ends on the ratio button.

@@ -1,6 +1,7 @@
 // The one-year window's Save and Restore: what the store keeps and gives back, the stores
 // carried over from an older installation, and every failure leaving both the stored row and
 // the boxes as they were.
+#include "platform/language.h"
 #include "balancesheet/balance_sheet_structure.h"
 #include "balancesheet/frm_my_balance_sheet.h"
 #include "industry/frm_startup.h"
@@ -633,7 +634,7 @@ void TestSavedOneYear::unreachableDataFolder()
     const QString reason = language == 0 ? u"your own saved figures in the folder '"_s + program.userFolder() + u"' cannot be read (no permission)."_s
                                          : u"vos propres données sauvegardées dans le dossier '"_s + program.userFolder()
                                                + u"' ne peuvent pas être lues (accès refusé)."_s;
-    QVERIFY2(message.text.startsWith(lead + own + (language == 0 ? u"': "_s : u"' : "_s) + reason), qPrintable(message.text));
+    QVERIFY2(message.text.startsWith(lead + own + (inLanguage(language, u"': ", u"' : ")) + reason), qPrintable(message.text));
     QVERIFY2(!message.text.contains(u"read-only") && !message.text.contains(u"lecture seule"), qPrintable(message.text));
     QCOMPARE(boxTexts(w), boxesBefore);
     QCOMPARE(fileBytes(), delivered);

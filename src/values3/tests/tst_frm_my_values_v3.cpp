@@ -1,6 +1,7 @@
 // The three-year entry window as the user meets it: captions, the entry rule of the boxes and
 // their Enter chain, the tab order, the compare button, Clear, the font size, the definitions,
 // the printout and the ways out.
+#include "platform/language.h"
 #include "industry/frm_startup.h"
 #include "platform/db/database.h"
 #include "platform/program_folder.h"
@@ -784,7 +785,7 @@ void TestFrmMyValuesV3::exportCells()
                 expected << QString::fromLatin1(column) + QString::number(row);
     }
     QCOMPARE(order, expected);
-    QCOMPARE(servers.cell(u"A1"_s), language == 0 ? u"Your Company Values"_s : u"Valeurs de Votre Entreprise"_s);
+    QCOMPARE(servers.cell(u"A1"_s), inLanguage(language, u"Your Company Values", u"Valeurs de Votre Entreprise"));
     QCOMPARE(servers.cell(u"B3"_s), u"1999"_s);
     QCOMPARE(servers.cell(u"D3"_s), u"1997"_s);
     QCOMPARE(servers.cell(u"A8"_s), w.lblEquity->text());
@@ -891,8 +892,8 @@ void TestFrmMyValuesV3::unreachableDataFolder()
                                                + u"' ne peuvent pas être lues (accès refusé)."_s;
     const QStringList texts = program.dialogs.texts();
     QCOMPARE(texts.size(), 2);
-    const QString restoreLead = language == 0 ? u"The saved figures could not be restored from '"_s : u"Les données sauvegardées n'ont pas pu être rétablies de '"_s;
-    const QString saveLead = language == 0 ? u"The figures could not be saved in '"_s : u"Les données n'ont pas pu être sauvegardées dans '"_s;
+    const QString restoreLead = inLanguage(language, u"The saved figures could not be restored from '", u"Les données sauvegardées n'ont pas pu être rétablies de '");
+    const QString saveLead = inLanguage(language, u"The figures could not be saved in '", u"Les données n'ont pas pu être sauvegardées dans '");
     QVERIFY2(texts[0].startsWith(restoreLead + own + reason), qPrintable(texts[0]));
     QVERIFY2(texts[1].startsWith(saveLead + own + reason), qPrintable(texts[1]));
     QCOMPARE(boxTexts(w), before);
@@ -922,7 +923,7 @@ void TestFrmMyValuesV3::road()
     continueToEntry();
     FrmMyValuesV3& w = frmMyValuesV3();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    QCOMPARE(w.cmdView->text(), language == 0 ? u"Compare your ratios"_s : u"Comparer vos ratios"_s);
+    QCOMPARE(w.cmdView->text(), inLanguage(language, u"Compare your ratios", u"Comparer vos ratios"));
     QCOMPARE(boxTexts(w), QStringList(kAmountCount, u"0"_s));
     QCOMPARE(focusName(), u"txtTaYear3"_s);
     for (const QString& figure : kFigures) {
