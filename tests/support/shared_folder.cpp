@@ -170,8 +170,9 @@ SharedFolder::~SharedFolder()
 
 namespace {
 
-// Starts a program of the test's with `io` as its input and output and its errors in `log`.
-pid_t spawnWith(const QList<QByteArray>& args, int io, const QByteArray& log)
+// Starts a program of the test's with `io` as its input and output and its errors in `log`; in
+// the process group `group` when one is given (0: a group of its own, whose number is its pid).
+pid_t spawnWith(const QList<QByteArray>& args, int io, const QByteArray& log, pid_t group = -1)
 {
     std::vector<char*> argv;
     for (const QByteArray& a : args)
@@ -185,8 +186,15 @@ pid_t spawnWith(const QList<QByteArray>& args, int io, const QByteArray& log)
     }
     if (!log.isEmpty())
         posix_spawn_file_actions_addopen(&files, STDERR_FILENO, log.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    if (group >= 0) {
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attributes, group);
+    }
     pid_t pid = 0;
-    const int error = ::posix_spawnp(&pid, argv[0], &files, nullptr, argv.data(), environ);
+    const int error = ::posix_spawnp(&pid, argv[0], &files, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&files);
     return error == 0 ? pid : 0;
 }
@@ -222,9 +230,18 @@ QString StoppableFolder::mount(const QString& served, const QString& point)
     int pair[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0)
         return QStringLiteral("no socket pair");
-    server_ = spawnWith({QFile::encodeName(server), "-d", QFile::encodeName(served)}, pair[0], QByteArray());
-    sshfs_ = spawnWith({QFile::encodeName(sshfs), "-f", "-o", "passive,dir_cache=no", "disk:" + QFile::encodeName(served), QFile::encodeName(point)},
-                       pair[1], QFile::encodeName(log));
+    // The server and sshfs in a process group of their own, never in the test's. The kernel hangs
+    // up on a process group that holds a stopped process the moment the group is orphaned (the
+    // last of its processes whose parent stands outside it, in the same session, has ended), as
+    // the group of a test runner started in the background is when the shell that started it
+    // ends: the server stopped in the runner's group then dies of the SIGHUP, and with it the
+    // mount of every test of the run whose server was stopped. In a group of their own, whose
+    // parent is the test, this comes only once the test itself has gone with its server
+    // stopped, and then ends the two rather than leaving a stopped server and its mount behind.
+    server_ = spawnWith({QFile::encodeName(server), "-d", QFile::encodeName(served)}, pair[0], QByteArray(), 0);
+    if (server_ > 0)
+        sshfs_ = spawnWith({QFile::encodeName(sshfs), "-f", "-o", "passive,dir_cache=no", "disk:" + QFile::encodeName(served), QFile::encodeName(point)},
+                           pair[1], QFile::encodeName(log), server_);
     ::close(pair[0]);
     ::close(pair[1]);
     if (server_ <= 0 || sshfs_ <= 0)
@@ -260,9 +277,36 @@ void StoppableFolder::answerAgain() const
         ::kill(server_, SIGCONT);
 }
 
+namespace {
+
+// How a process of the test's ended, as waitpid tells it.
+QString howItEnded(int status)
+{
+    if (WIFSIGNALED(status))
+        return QStringLiteral("killed by signal %1").arg(WTERMSIG(status));
+    return QStringLiteral("exit code %1").arg(WEXITSTATUS(status));
+}
+
+} // namespace
+
 StoppableFolder::~StoppableFolder()
 {
     answerAgain();
+    // A disk that went before its time is told, with how its processes ended and what sshfs
+    // said: the test that saw its folder vanish shows why.
+    int status = 0;
+    if (sshfs_ > 0 && ::waitpid(sshfs_, &status, WNOHANG) == sshfs_) {
+        QString said = QStringLiteral("sshfs ended before the disk was taken away (%1)").arg(howItEnded(status));
+        sshfs_ = 0;
+        if (server_ > 0 && ::waitpid(server_, &status, WNOHANG) == server_) {
+            said += QStringLiteral(", the SFTP server too (%1)").arg(howItEnded(status));
+            server_ = 0;
+        }
+        QFile log(QFileInfo(point_).absolutePath() + QStringLiteral("/sshfs.log"));
+        if (log.open(QIODevice::ReadOnly))
+            said += QStringLiteral("; sshfs said: ") + QString::fromLocal8Bit(log.readAll()).trimmed();
+        qWarning("%s", qPrintable(said));
+    }
     if (mounted_)
         endProcess(spawnWith({"fusermount3", "-u", "-z", QFile::encodeName(point_)}, -1, QByteArray()), false);
     endProcess(sshfs_);
