@@ -103,7 +103,10 @@ QString waitForReport(const QString& log, const QString& start, QProcess& copy, 
 // The windows on the display, by id: on an X server, its windows; under a Wayland compositor
 // (weston, its debug protocol open), the surfaces that it shows, with the process that shows
 // each.
-QSet<QString> windowsOnTheServer()
+// On Wayland only the surfaces of the process `program` count, when it is given: the
+// compositor's own shell may map its panel and background at any time after it starts, later
+// than the test's first look on a busy machine.
+QSet<QString> windowsOnTheServer(qint64 program = 0)
 {
     const bool wayland = QGuiApplication::platformName().startsWith(u"wayland"_s);
     QProcess tree;
@@ -116,8 +119,11 @@ QSet<QString> windowsOnTheServer()
     static const QRegularExpression window(u"^\\s*(0x[0-9a-f]+) "_s);
     static const QRegularExpression surface(u"^\\s*View \\d+ \\(.*PID (\\d+), surface ID (\\d+)"_s);
     for (const QString& line : QString::fromLocal8Bit(tree.readAllStandardOutput()).split(u'\n'))
-        if (const auto m = (wayland ? surface : window).match(line); m.hasMatch())
+        if (const auto m = (wayland ? surface : window).match(line); m.hasMatch()) {
+            if (wayland && program != 0 && m.captured(1).toLongLong() != program)
+                continue;
             ids.insert(wayland ? m.captured(1) + u'/' + m.captured(2) : m.captured(1));
+        }
     return ids;
 }
 
@@ -495,11 +501,12 @@ void TestLeavingWhileWaiting::noWindowLeftOnTheScreen()
     copy.setProcessEnvironment(env);
     copy.setProcessChannelMode(QProcess::MergedChannels);
     copy.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(QTest::currentTestFunction()) + u':' + QString::fromLatin1(QTest::currentDataTag())});
+    const qint64 copyId = copy.processId();
     // A test that fails lets the disk answer before it ends the copy, which the disk holds.
     const auto answersAtTheEnd = qScopeGuard([&disk] { disk.answerAgain(); });
     const auto output = [&] { return (reported(log).join(u'\n') + u"\n---\n"_s + QString::fromLocal8Bit(copy.readAll())); };
     QVERIFY2(!waitForReport(log, u"shown"_s, copy, 60000).isEmpty(), qPrintable(output()));
-    QVERIFY2(!(windowsOnTheServer() - before).isEmpty(), "the window is not on the display");
+    QVERIFY2(!(windowsOnTheServer(copyId) - before).isEmpty(), "the window is not on the display");
     disk.stopAnswering();
     QVERIFY(kivtest::writeFile(go, "go"));
     const QString told = waitForReport(log, u"told "_s, copy, 60000);
@@ -518,17 +525,17 @@ void TestLeavingWhileWaiting::noWindowLeftOnTheScreen()
         QTest::qWait(300);
         ::kill(static_cast<pid_t>(copy.processId()), SIGTERM);
         QTest::qWait(500);
-        QVERIFY2(!(windowsOnTheServer() - before).isEmpty(), "the windows' thread did not wait for the disk");
+        QVERIFY2(!(windowsOnTheServer(copyId) - before).isEmpty(), "the windows' thread did not wait for the disk");
         ::kill(static_cast<pid_t>(copy.processId()), SIGTERM);
     }
     // Gone at once: the X server has none of the program's windows left, within a bound that
     // only a machine many times too slow reaches, while the process still waits for the disk.
     QElapsedTimer clock;
     clock.start();
-    QSet<QString> left = windowsOnTheServer() - before;
+    QSet<QString> left = windowsOnTheServer(copyId) - before;
     while (!left.isEmpty() && clock.elapsed() < 3000) {
         QTest::qWait(20);
-        left = windowsOnTheServer() - before;
+        left = windowsOnTheServer(copyId) - before;
     }
     qInfo("the windows were gone %lld ms after the way out", clock.elapsed());
     QVERIFY2(left.isEmpty(), qPrintable(u"windows left on the display: "_s + QStringList(left.begin(), left.end()).join(u' ') + u"\n"_s + output()));
