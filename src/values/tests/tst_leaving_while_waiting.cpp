@@ -506,6 +506,12 @@ void TestLeavingWhileWaiting::noWindowLeftOnTheScreen()
     const auto answersAtTheEnd = qScopeGuard([&disk] { disk.answerAgain(); });
     const auto output = [&] { return (reported(log).join(u'\n') + u"\n---\n"_s + QString::fromLocal8Bit(copy.readAll())); };
     QVERIFY2(!waitForReport(log, u"shown"_s, copy, 60000).isEmpty(), qPrintable(output()));
+    // Shown by the program; on the display once the server has mapped it (a Wayland compositor
+    // shows a surface only once the program has drawn its first frame, late on a busy machine).
+    QElapsedTimer mapping;
+    mapping.start();
+    while ((windowsOnTheServer(copyId) - before).isEmpty() && mapping.elapsed() < 20000)
+        QTest::qWait(50);
     QVERIFY2(!(windowsOnTheServer(copyId) - before).isEmpty(), "the window is not on the display");
     disk.stopAnswering();
     QVERIFY(kivtest::writeFile(go, "go"));
