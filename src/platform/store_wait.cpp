@@ -354,14 +354,22 @@ void setLetThrough(LetThrough letThrough)
 
 QString saveWaitsNotice(const QString& file, int language)
 {
-    return inLanguage(language, QStringLiteral("Save waits for the disk that holds '") + file + QStringLiteral("': the figures are not saved yet. Until the disk answers, you can only exit the program."),
-                                QStringLiteral("Sauvegarder attend le disque qui contient '") + file + QStringLiteral("' : les données ne sont pas encore sauvegardées. Tant que le disque ne répond pas, vous pouvez seulement sortir du programme."));
+    return inLanguage(language, QStringLiteral("Save waits for the disk that holds '") + file
+                                    + QStringLiteral("': the figures are not saved yet. Until the disk answers, you can only exit the "
+                                                     "program."),
+                                QStringLiteral("Sauvegarder attend le disque qui contient '") + file
+                                    + QStringLiteral("' : les données ne sont pas encore sauvegardées. Tant que le disque ne répond pas, "
+                                                     "vous pouvez seulement sortir du programme."));
 }
 
 QString exitWhileSaveWaits(const QString& file, int language)
 {
-    return inLanguage(language, QStringLiteral("Save still waits for the disk that holds '") + file + QStringLiteral("'. If you exit now, the figures will be saved if the disk answers later, but you will not be told whether they could be."),
-                                QStringLiteral("Sauvegarder attend encore le disque qui contient '") + file + QStringLiteral("'. Si vous sortez maintenant, les données seront sauvegardées si le disque répond plus tard, mais vous ne serez pas averti si elles ont pu l'être."));
+    return inLanguage(language, QStringLiteral("Save still waits for the disk that holds '") + file
+                                    + QStringLiteral("'. If you exit now, the figures will be saved if the disk answers later, but you "
+                                                     "will not be told whether they could be."),
+                                QStringLiteral("Sauvegarder attend encore le disque qui contient '") + file
+                                    + QStringLiteral("'. Si vous sortez maintenant, les données seront sauvegardées si le disque répond "
+                                                     "plus tard, mais vous ne serez pas averti si elles ont pu l'être."));
 }
 
 } // namespace kiv::storewait

@@ -565,8 +565,13 @@ int operationsUnderWay()
 
 QString waitingMessage(const QString& file, int language)
 {
-    return inLanguage(language, QStringLiteral("The disk that holds '") + file + QStringLiteral("' does not answer. The figures are not saved yet: Save waits for the disk, and you will be told when they are saved, or why they could not be."),
-                                QStringLiteral("Le disque qui contient '") + file + QStringLiteral("' ne répond pas. Les données ne sont pas encore sauvegardées : Sauvegarder attend le disque, et vous serez averti quand elles le seront, ou de la raison pour laquelle elles n'ont pas pu l'être."));
+    return inLanguage(language, QStringLiteral("The disk that holds '") + file
+                                    + QStringLiteral("' does not answer. The figures are not saved yet: Save waits for the disk, and you "
+                                                     "will be told when they are saved, or why they could not be."),
+                                QStringLiteral("Le disque qui contient '") + file
+                                    + QStringLiteral("' ne répond pas. Les données ne sont pas encore sauvegardées : Sauvegarder attend le "
+                                                     "disque, et vous serez averti quand elles le seront, ou de la raison pour laquelle "
+                                                     "elles n'ont pas pu l'être."));
 }
 
 QString savedAtLastMessage(int language)
@@ -579,8 +584,10 @@ QString failureMessage(const Failure& f, bool saving, int language, const QStrin
 {
     const QString column = f.column >= 0 && f.column < itemNames.size() ? itemNames[f.column] : QString();
     if (f.kind == Failure::Kind::NotANumber)
-        return inLanguage(language, QStringLiteral("The figures were not saved: the amount of ") + column + QStringLiteral(" is not a number. Please correct it and save again."),
-                                    QStringLiteral("Les données n'ont pas été sauvegardées : le montant de ") + column + QStringLiteral(" n'est pas un nombre. Veuillez le corriger et sauvegarder de nouveau."));
+        return inLanguage(language, QStringLiteral("The figures were not saved: the amount of ") + column
+                                        + QStringLiteral(" is not a number. Please correct it and save again."),
+                                    QStringLiteral("Les données n'ont pas été sauvegardées : le montant de ") + column
+                                        + QStringLiteral(" n'est pas un nombre. Veuillez le corriger et sauvegarder de nouveau."));
 
     QString reason;
     switch (f.kind) {
@@ -600,7 +607,8 @@ QString failureMessage(const Failure& f, bool saving, int language, const QStrin
     case Failure::Kind::NotADatabase:
     case Failure::Kind::NoTable:
         reason = inLanguage(language, QStringLiteral("the file cannot be read (it is not a file of saved figures, or it is damaged)"),
-                                      QStringLiteral("le fichier ne peut pas être lu (ce n'est pas un fichier de données sauvegardées, ou il est endommagé)"));
+                                      QStringLiteral("le fichier ne peut pas être lu (ce n'est pas un fichier de données sauvegardées, ou "
+                                                     "il est endommagé)"));
         break;
     case Failure::Kind::IsFolder:
         reason = inLanguage(language, QStringLiteral("this is a folder, not a file of saved figures"),
@@ -650,8 +658,10 @@ QString failureMessage(const Failure& f, bool saving, int language, const QStrin
     case Failure::Kind::Unreachable: {
         const QString folder = f.file.left(std::max<qsizetype>(f.file.lastIndexOf(u'/'), 1));
         const QString why = !f.detail.isEmpty() ? f.detail : inLanguage(language, QStringLiteral("no permission"), QStringLiteral("accès refusé"));
-        reason = inLanguage(language, QStringLiteral("your own saved figures in the folder '") + folder + QStringLiteral("' cannot be read (") + why + QLatin1Char(')'),
-                                      QStringLiteral("vos propres données sauvegardées dans le dossier '") + folder + QStringLiteral("' ne peuvent pas être lues (") + why + QLatin1Char(')'));
+        reason = inLanguage(language, QStringLiteral("your own saved figures in the folder '") + folder
+                                          + QStringLiteral("' cannot be read (") + why + QLatin1Char(')'),
+                                      QStringLiteral("vos propres données sauvegardées dans le dossier '") + folder
+                                          + QStringLiteral("' ne peuvent pas être lues (") + why + QLatin1Char(')'));
         break;
     }
     }
@@ -669,11 +679,15 @@ QString failureMessage(const Failure& f, bool saving, int language, const QStrin
                                  ? QString()
                                  : inLanguage(language, u" The figures saved before are kept.",
                                                         u" Les données sauvegardées auparavant sont conservées.");
-        return inLanguage(language, QStringLiteral("The figures could not be saved in '") + f.file + QStringLiteral("': ") + reason + u'.' + kept + stays,
-                                    QStringLiteral("Les données n'ont pas pu être sauvegardées dans '") + f.file + QStringLiteral("' : ") + reason + u'.' + kept + stays);
+        return inLanguage(language, QStringLiteral("The figures could not be saved in '") + f.file + QStringLiteral("': ") + reason + u'.'
+                                        + kept + stays,
+                                    QStringLiteral("Les données n'ont pas pu être sauvegardées dans '") + f.file + QStringLiteral("' : ")
+                                        + reason + u'.' + kept + stays);
     }
-    return inLanguage(language, QStringLiteral("The saved figures could not be restored from '") + f.file + QStringLiteral("': ") + reason + QStringLiteral(". No figure was changed.") + stays,
-                                QStringLiteral("Les données sauvegardées n'ont pas pu être rétablies de '") + f.file + QStringLiteral("' : ") + reason + QStringLiteral(". Aucune donnée n'a été modifiée.") + stays);
+    return inLanguage(language, QStringLiteral("The saved figures could not be restored from '") + f.file + QStringLiteral("': ") + reason
+                                    + QStringLiteral(". No figure was changed.") + stays,
+                                QStringLiteral("Les données sauvegardées n'ont pas pu être rétablies de '") + f.file
+                                    + QStringLiteral("' : ") + reason + QStringLiteral(". Aucune donnée n'a été modifiée.") + stays);
 }
 
 } // namespace kiv::store
